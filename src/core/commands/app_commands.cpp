@@ -1,0 +1,11 @@
+#include "commands/app_commands.h"
+
+#include "commands/vault_commands.h"
+
+namespace pellix {
+
+void register_app_commands(CommandRouter& router, AppContext& context) {
+    register_vault_read_commands(router, context.vault);
+}
+
+}  // namespace pellix

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellix {
+
+// Task status; the file and wire spelling is lower-case ("in-progress").
+enum class TaskStatus { Inbox, Icebox, Ready, InProgress, Blocked, Dropped, Done };
+
+// Project status.
+enum class ProjectStatus { Planning, Ready, Blocked, InProgress, Paused, Done };
+
+// Area status: an archived area is hidden by the views.
+enum class AreaStatus { Active, Archived };
+
+// The three entity kinds, one directory each.
+enum class EntityKind { Task, Project, Area };
+
+std::string_view to_string(TaskStatus status);
+std::string_view to_string(ProjectStatus status);
+std::string_view to_string(AreaStatus status);
+
+// Parses an exact (case-sensitive) spelling.
+std::optional<TaskStatus> parse_task_status(std::string_view text);
+std::optional<ProjectStatus> parse_project_status(std::string_view text);
+std::optional<AreaStatus> parse_area_status(std::string_view text);
+
+// "Task", "Project" or "Area", as used in error records.
+std::string_view entity_type_name(EntityKind kind);
+
+using OptionalText = std::optional<std::string>;
+
+// One task file.
+struct Task {
+    std::string id;
+    std::string path;
+    std::string title;
+    TaskStatus status = TaskStatus::Inbox;
+    OptionalText created_at;
+    OptionalText updated_at;
+    OptionalText completed_at;
+    OptionalText due;
+    OptionalText scheduled;
+    OptionalText defer_until;
+    OptionalText area;
+    OptionalText project;
+    std::string body;
+
+    friend bool operator==(const Task&, const Task&) = default;
+};
+
+// One project file.
+struct Project {
+    std::string id;
+    std::string path;
+    std::string title;
+    std::optional<ProjectStatus> status;
+    OptionalText area;
+    OptionalText start_date;
+    OptionalText end_date;
+    OptionalText description;
+    std::optional<std::vector<std::string>> blocked_by;
+    std::string body;
+
+    friend bool operator==(const Project&, const Project&) = default;
+};
+
+// One area file.
+struct Area {
+    std::string id;
+    std::string path;
+    std::string title;
+    std::optional<AreaStatus> status;
+    OptionalText area_type;
+    OptionalText description;
+    std::string body;
+
+    friend bool operator==(const Area&, const Area&) = default;
+};
+
+// Wire forms: camelCase keys in a fixed order, absent values as null.
+nlohmann::ordered_json to_json(const Task& task);
+nlohmann::ordered_json to_json(const Project& project);
+nlohmann::ordered_json to_json(const Area& area);
+
+// What the UI sends to create a task; every field optional.
+struct CreateTaskOptions {
+    OptionalText title;
+    std::optional<TaskStatus> status;
+    OptionalText project_id;
+    OptionalText area_id;
+    OptionalText scheduled;
+    OptionalText due;
+    OptionalText defer_until;
+};
+
+// What the UI sends to create a project.
+struct CreateProjectOptions {
+    std::string title;
+    std::optional<ProjectStatus> status;
+    OptionalText area_id;
+    OptionalText description;
+    OptionalText start_date;
+    OptionalText end_date;
+};
+
+// Changes to a task: absent means unchanged; for references and dates "" clears the field.
+struct TaskUpdate {
+    std::string id;
+    OptionalText title;
+    std::optional<TaskStatus> status;
+    OptionalText project;
+    OptionalText area;
+    OptionalText scheduled;
+    OptionalText due;
+    OptionalText defer_until;
+    OptionalText body;
+};
+
+// Changes to a project, same conventions as TaskUpdate.
+struct ProjectUpdate {
+    std::string id;
+    OptionalText title;
+    std::optional<ProjectStatus> status;
+    OptionalText area;
+    OptionalText description;
+    OptionalText start_date;
+    OptionalText end_date;
+    OptionalText body;
+};
+
+// Readers of the UI's records; the error names the offending key.
+std::optional<std::string> from_json(const nlohmann::json& j, CreateTaskOptions& out);
+std::optional<std::string> from_json(const nlohmann::json& j, CreateProjectOptions& out);
+std::optional<std::string> from_json(const nlohmann::json& j, TaskUpdate& out);
+std::optional<std::string> from_json(const nlohmann::json& j, ProjectUpdate& out);
+
+}  // namespace pellix

@@ -1,0 +1,136 @@
+#include "vault/scanner.h"
+
+#include "log.h"
+#include "vault/entity_id.h"
+#include "vault/ignore_glob.h"
+#include "vault/parallel_map.h"
+#include "vault/text_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <cerrno>
+
+namespace pellix {
+namespace {
+
+constexpr std::string_view kTarget = "pellix::vault::scanner";
+
+// Owns an open directory stream.
+class DirectoryStream {
+  public:
+    explicit DirectoryStream(const std::string& path) : dir_(::opendir(path.c_str())) {}
+    DirectoryStream(const DirectoryStream&) = delete;
+    DirectoryStream& operator=(const DirectoryStream&) = delete;
+    ~DirectoryStream() {
+        if (dir_)
+            ::closedir(dir_);
+    }
+    DIR* get() const { return dir_; }
+
+  private:
+    DIR* dir_;
+};
+
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Lists the names of regular `.md` files in directory order, up to the limit.
+std::expected<std::vector<std::string>, std::string> list_candidates(
+    const std::string& directory, const std::optional<IgnoreSet>& ignore) {
+    DirectoryStream dir(directory);
+    if (!dir.get())
+        return std::unexpected(os_error_text(errno));
+    std::vector<std::string> names;
+    const int dir_fd = ::dirfd(dir.get());
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                return std::unexpected(os_error_text(errno));
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+
+        // Symbolic links are never followed: a link named a.md is not an entity file.
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            regular = S_ISREG(st.st_mode);
+        }
+        if (!regular)
+            continue;
+
+        if (ignore && ignore->matches(name)) {
+            log::debug(kTarget, "Ignoring file (matched pattern): {}",
+                       join_vault_path(directory, name));
+            continue;
+        }
+        if (!has_markdown_extension(name))
+            continue;
+        names.emplace_back(name);
+        if (names.size() >= kMaxFilesPerDirectory)
+            break;
+    }
+    return names;
+}
+
+}  // namespace
+
+bool has_markdown_extension(std::string_view file_name) {
+    const std::size_t dot = file_name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return false;
+    return file_name.substr(dot + 1) == "md";
+}
+
+std::vector<Entity> scan_directory(EntityKind kind, const std::string& directory,
+                                   const std::optional<std::vector<std::string>>& ignore) {
+    log::debug(kTarget, "Scanning directory: {}", directory);
+    const std::optional<IgnoreSet> ignore_set = build_ignore_set(ignore);
+
+    if (!is_directory(directory)) {
+        log::debug(kTarget, "Directory does not exist or is not a directory: {}", directory);
+        return {};
+    }
+    auto names = list_candidates(directory, ignore_set);
+    if (!names) {
+        log::warn(kTarget, "Failed to read directory {}: {}", directory, names.error());
+        return {};
+    }
+    log::debug(kTarget, "Found {} .md files to process in {}", names->size(), directory);
+    if (names->size() == kMaxFilesPerDirectory)
+        log::warn(kTarget,
+                  "Directory {} contains {} or more files - processing limited to {} for safety",
+                  directory, kMaxFilesPerDirectory, kMaxFilesPerDirectory);
+
+    auto parsed = parallel_map(*names, [&](const std::string& name) {
+        const std::string path = join_vault_path(directory, lossy_utf8(name));
+        auto entity = parse_entity_file(kind, path);
+        if (entity)
+            log::debug(kTarget, "Successfully parsed: {}", path);
+        else
+            log::warn(kTarget, "Failed to parse file {}: {}", path, entity.error().text());
+        return entity;
+    });
+    if (!parsed) {
+        log::error(kTarget, "Failed to create thread pool for scanning {}: {}", directory,
+                   parsed.error());
+        return {};
+    }
+    std::vector<Entity> entities;
+    entities.reserve(parsed->size());
+    for (auto& result : *parsed)
+        if (result)
+            entities.push_back(std::move(*result));
+    return entities;
+}
+
+}  // namespace pellix

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <expected>
+#include <string>
+
+namespace pellix {
+
+// Why a text file could not be read.
+struct TextFileError {
+    bool not_found = false;
+    std::string message;  // the system's error text, or the UTF-8 complaint
+};
+
+// Reads a whole file that must be valid UTF-8.
+std::expected<std::string, TextFileError> read_utf8_file(const std::string& path);
+
+// Returns true when the bytes are well-formed UTF-8.
+bool is_valid_utf8(std::string_view bytes);
+
+// Returns the system's text for an errno value, e.g. "No such file or directory (os error 2)".
+std::string os_error_text(int error_number);
+
+}  // namespace pellix
+
+namespace pellix {
+
+// Returns the text with every malformed UTF-8 sequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
+
+}  // namespace pellix

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace pellix {
+
+// The kinds of vault failure; their JSON names are camelCase ("notConfigured").
+enum class VaultErrorKind {
+    NotConfigured,
+    FileNotFound,
+    EntityNotFound,
+    ReadError,
+    WriteError,
+    ParseError,
+    ValidationError,
+    WatcherError,
+    Internal,
+};
+
+// The error of every vault operation. Unused fields stay empty.
+struct VaultError {
+    VaultErrorKind kind = VaultErrorKind::Internal;
+    std::string path;
+    std::string message;
+    std::string entity_type;
+    std::string id;
+    std::string field;
+
+    static VaultError not_configured(std::string message);
+    static VaultError file_not_found(std::string path);
+    static VaultError entity_not_found(std::string entity_type, std::string id);
+    static VaultError read_error(std::string path, std::string message);
+    static VaultError write_error(std::string path, std::string message);
+    static VaultError parse_error(std::string path, std::string message);
+    static VaultError validation(std::string field, std::string message);
+    static VaultError watcher(std::string message);
+    static VaultError internal(std::string message);
+
+    // The display text, e.g. "Task not found: 93765fdd063a5b90".
+    std::string text() const;
+
+    // The kind name followed by its fields, for logs: `NotConfigured { message: "..." }`.
+    std::string structural() const;
+
+    // The wire form: `type` first, then the kind's fields in order.
+    nlohmann::ordered_json to_json() const;
+
+    friend bool operator==(const VaultError&, const VaultError&) = default;
+};
+
+// The camelCase name of a kind ("entityNotFound").
+std::string_view vault_error_type_name(VaultErrorKind kind);
+
+}  // namespace pellix

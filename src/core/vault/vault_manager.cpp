@@ -1,0 +1,245 @@
+#include "vault/vault_manager.h"
+
+#include "log.h"
+#include "vault/scanner.h"
+#include "vault/text_file.h"
+
+#include <sys/stat.h>
+
+namespace pellix {
+namespace {
+
+constexpr std::string_view kTarget = "pellix::vault::manager";
+
+VaultError not_initialized() {
+    return VaultError::not_configured("Vault not initialized");
+}
+
+bool directory_exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+template <typename Record, typename Maps>
+void put(Maps& maps, Record record) {
+    // A path that now holds another id (it cannot, ids derive from paths) would leave a stale
+    // record; drop whatever the path pointed at first.
+    if (auto it = maps.id_by_path.find(record.path); it != maps.id_by_path.end())
+        if (it->second != record.id)
+            maps.by_id.erase(it->second);
+    maps.id_by_path[record.path] = record.id;
+    std::string id = record.id;
+    maps.by_id.insert_or_assign(std::move(id), std::move(record));
+}
+
+template <typename Record, typename Maps>
+std::vector<Record> values(const Maps& maps) {
+    std::vector<Record> out;
+    out.reserve(maps.by_id.size());
+    for (const auto& [id, record] : maps.by_id)
+        out.push_back(record);
+    return out;
+}
+
+}  // namespace
+
+VaultManager::VaultManager(WatcherStarter start_watcher)
+    : start_watcher_(std::move(start_watcher)) {}
+
+VaultManager::~VaultManager() {
+    std::lock_guard guard(watcher_lock_);
+    watcher_.reset();
+}
+
+bool VaultManager::is_vault_configured() const {
+    std::shared_lock guard(lock_);
+    return config_.has_value();
+}
+
+std::expected<void, VaultError> VaultManager::ensure_configured() const {
+    if (!is_vault_configured())
+        return std::unexpected(not_initialized());
+    return {};
+}
+
+VaultManager::State VaultManager::scan(const VaultConfig& config) {
+    State state;
+    for (auto& entity : scan_directory(EntityKind::Task, config.tasks_dir, config.ignore))
+        put(state.tasks, std::get<Task>(std::move(entity)));
+    for (auto& entity : scan_directory(EntityKind::Project, config.projects_dir, config.ignore))
+        put(state.projects, std::get<Project>(std::move(entity)));
+    for (auto& entity : scan_directory(EntityKind::Area, config.areas_dir, config.ignore))
+        put(state.areas, std::get<Area>(std::move(entity)));
+    return state;
+}
+
+std::expected<void, VaultError> VaultManager::init(VaultConfig config) {
+    log::info(kTarget, "Initializing vault with config: tasks={}, projects={}, areas={}",
+              config.tasks_dir, config.projects_dir, config.areas_dir);
+    for (const std::string* dir : {&config.tasks_dir, &config.projects_dir, &config.areas_dir})
+        if (!directory_exists(*dir))
+            return std::unexpected(
+                VaultError::not_configured("One or more vault directories do not exist"));
+
+    State state = scan(config);
+    log::info(kTarget, "Scanned vault: {} tasks, {} projects, {} areas", state.tasks.by_id.size(),
+              state.projects.by_id.size(), state.areas.by_id.size());
+
+    std::unique_ptr<VaultWatcher> watcher;
+    if (start_watcher_) {
+        auto started = start_watcher_(config, writing_);
+        if (!started)
+            return std::unexpected(started.error());
+        watcher = std::move(*started);
+    }
+    {
+        std::unique_lock guard(lock_);
+        config_ = std::move(config);
+        state_ = std::move(state);
+    }
+    if (start_watcher_) {
+        std::unique_ptr<VaultWatcher> previous;
+        {
+            std::lock_guard guard(watcher_lock_);
+            previous = std::exchange(watcher_, std::move(watcher));
+        }
+        // The old watcher stops here, outside the slot lock.
+    }
+    return {};
+}
+
+std::expected<void, VaultError> VaultManager::refresh() {
+    auto config = this->config();
+    if (!config)
+        return std::unexpected(config.error());
+    State state = scan(*config);
+    std::unique_lock guard(lock_);
+    state_ = std::move(state);
+    return {};
+}
+
+std::expected<VaultConfig, VaultError> VaultManager::config() const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    return *config_;
+}
+
+std::expected<std::vector<Task>, VaultError> VaultManager::list_tasks() const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    return values<Task>(state_.tasks);
+}
+
+std::expected<std::vector<Project>, VaultError> VaultManager::list_projects() const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    return values<Project>(state_.projects);
+}
+
+std::expected<std::vector<Area>, VaultError> VaultManager::list_areas() const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    return values<Area>(state_.areas);
+}
+
+namespace {
+template <typename Record, typename Maps>
+std::expected<Record, VaultError> find_record(const Maps& maps, EntityKind kind,
+                                              const std::string& id) {
+    const auto it = maps.by_id.find(id);
+    if (it == maps.by_id.end())
+        return std::unexpected(
+            VaultError::entity_not_found(std::string(entity_type_name(kind)), id));
+    return it->second;
+}
+}  // namespace
+
+std::expected<Task, VaultError> VaultManager::get_task(const std::string& id) const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    return find_record<Task>(state_.tasks, EntityKind::Task, id);
+}
+
+std::expected<Project, VaultError> VaultManager::get_project(const std::string& id) const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    return find_record<Project>(state_.projects, EntityKind::Project, id);
+}
+
+std::expected<Area, VaultError> VaultManager::get_area(const std::string& id) const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    return find_record<Area>(state_.areas, EntityKind::Area, id);
+}
+
+std::expected<std::string, VaultError> VaultManager::get_entity_raw_content(
+    const std::string& entity_type, const std::string& id) const {
+    if (auto ok = ensure_configured(); !ok)
+        return std::unexpected(ok.error());
+    std::string path;
+    {
+        std::shared_lock guard(lock_);
+        std::expected<std::string, VaultError> found;
+        if (entity_type == "task") {
+            auto r = find_record<Task>(state_.tasks, EntityKind::Task, id);
+            found =
+                r ? std::expected<std::string, VaultError>(r->path) : std::unexpected(r.error());
+        } else if (entity_type == "project") {
+            auto r = find_record<Project>(state_.projects, EntityKind::Project, id);
+            found =
+                r ? std::expected<std::string, VaultError>(r->path) : std::unexpected(r.error());
+        } else if (entity_type == "area") {
+            auto r = find_record<Area>(state_.areas, EntityKind::Area, id);
+            found =
+                r ? std::expected<std::string, VaultError>(r->path) : std::unexpected(r.error());
+        } else {
+            return std::unexpected(
+                VaultError::validation("entity_type", "Unknown entity type: " + entity_type));
+        }
+        if (!found)
+            return std::unexpected(found.error());
+        path = std::move(*found);
+    }
+    auto text = read_utf8_file(path);
+    if (!text)
+        return std::unexpected(VaultError::read_error(path, text.error().message));
+    return std::move(*text);
+}
+
+void VaultManager::set_writing(bool value) {
+    log::debug(kTarget, "Write flag: {}", value);
+    writing_->exchange(value);
+}
+
+void VaultManager::insert_task(Task task) {
+    std::unique_lock guard(lock_);
+    put(state_.tasks, std::move(task));
+}
+
+void VaultManager::insert_project(Project project) {
+    std::unique_lock guard(lock_);
+    put(state_.projects, std::move(project));
+}
+
+void VaultManager::insert_area(Area area) {
+    std::unique_lock guard(lock_);
+    put(state_.areas, std::move(area));
+}
+
+void VaultManager::remove_task_by_path(const std::string& path) {
+    std::unique_lock guard(lock_);
+    const auto it = state_.tasks.id_by_path.find(path);
+    if (it == state_.tasks.id_by_path.end())
+        return;
+    state_.tasks.by_id.erase(it->second);
+    state_.tasks.id_by_path.erase(it);
+}
+
+}  // namespace pellix

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "vault/entities.h"
+#include "vault/vault_error.h"
+
+#include <atomic>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pellix {
+
+// The three vault directories and the file-name patterns to skip.
+struct VaultConfig {
+    std::string tasks_dir;
+    std::string projects_dir;
+    std::string areas_dir;
+    std::optional<std::vector<std::string>> ignore;
+};
+
+// A running directory watcher; destroying it stops it.
+class VaultWatcher {
+  public:
+    virtual ~VaultWatcher() = default;
+};
+
+// The writing flag shared by the writer (which raises it around writes) and the watcher.
+using WritingFlag = std::shared_ptr<std::atomic<bool>>;
+
+// Starts a watcher over a configuration's directories.
+using WatcherStarter = std::function<std::expected<std::unique_ptr<VaultWatcher>, VaultError>(
+    const VaultConfig& config, const WritingFlag& writing)>;
+
+// The single owner of the vault in memory: configuration, entity maps and watcher.
+class VaultManager {
+  public:
+    // Without a watcher starter, init neither starts nor replaces a watcher.
+    explicit VaultManager(WatcherStarter start_watcher = {});
+    ~VaultManager();
+
+    VaultManager(const VaultManager&) = delete;
+    VaultManager& operator=(const VaultManager&) = delete;
+
+    // Returns true once a configuration is held.
+    bool is_vault_configured() const;
+
+    // Fails with notConfigured "Vault not initialized" until the first successful init.
+    std::expected<void, VaultError> ensure_configured() const;
+
+    // Scans the three directories and replaces configuration, maps and watcher at once.
+    // A failure leaves the previous state untouched.
+    std::expected<void, VaultError> init(VaultConfig config);
+
+    // Rescans with the held configuration.
+    std::expected<void, VaultError> refresh();
+
+    // Every record of a kind, copied, in no defined order.
+    std::expected<std::vector<Task>, VaultError> list_tasks() const;
+    std::expected<std::vector<Project>, VaultError> list_projects() const;
+    std::expected<std::vector<Area>, VaultError> list_areas() const;
+
+    // One record by id, copied.
+    std::expected<Task, VaultError> get_task(const std::string& id) const;
+    std::expected<Project, VaultError> get_project(const std::string& id) const;
+    std::expected<Area, VaultError> get_area(const std::string& id) const;
+
+    // The whole current text of an entity's file ("task", "project" or "area").
+    std::expected<std::string, VaultError> get_entity_raw_content(const std::string& entity_type,
+                                                                  const std::string& id) const;
+
+    // A copy of the held configuration.
+    std::expected<VaultConfig, VaultError> config() const;
+
+    // Hooks for the writer.
+    void set_writing(bool value);
+    const WritingFlag& writing_flag() const { return writing_; }
+    void insert_task(Task task);
+    void insert_project(Project project);
+    void insert_area(Area area);
+    void remove_task_by_path(const std::string& path);
+
+  private:
+    template <typename Record>
+    struct Maps {
+        std::unordered_map<std::string, Record> by_id;
+        std::unordered_map<std::string, std::string> id_by_path;
+    };
+    struct State {
+        Maps<Task> tasks;
+        Maps<Project> projects;
+        Maps<Area> areas;
+    };
+
+    static State scan(const VaultConfig& config);
+
+    mutable std::shared_mutex lock_;
+    std::optional<VaultConfig> config_;
+    State state_;
+    WritingFlag writing_ = std::make_shared<std::atomic<bool>>(false);
+
+    WatcherStarter start_watcher_;
+    std::mutex watcher_lock_;
+    std::unique_ptr<VaultWatcher> watcher_;
+};
+
+}  // namespace pellix
