@@ -14,48 +14,48 @@ struct DecodeFailure {};
 using Kind = FieldValue::Kind;
 
 // The first entry with this exact key; null values count as absent.
-const FieldValue* lookup(const FrontMatterFields& map, std::string_view key) {
-    for (const auto& [name, value] : map)
+FieldValue* lookup(FrontMatterFields& map, std::string_view key) {
+    for (auto& [name, value] : map)
         if (name == key)
             return value.kind == Kind::Null ? nullptr : &value;
     return nullptr;
 }
 
-OptionalText optional_text(const FrontMatterFields& map, std::string_view key) {
-    const FieldValue* value = lookup(map, key);
+OptionalText optional_text(FrontMatterFields& map, std::string_view key) {
+    FieldValue* value = lookup(map, key);
     if (!value)
         return std::nullopt;
     if (value->kind != Kind::Text)
         throw DecodeFailure{};
-    return value->text;
+    return std::move(value->text);  // each key is decoded once
 }
 
-std::string required_text(const FrontMatterFields& map, std::string_view key) {
+std::string required_text(FrontMatterFields& map, std::string_view key) {
     auto text = optional_text(map, key);
     if (!text)
         throw DecodeFailure{};
     return *text;
 }
 
-std::optional<std::vector<std::string>> optional_text_list(const FrontMatterFields& map,
+std::optional<std::vector<std::string>> optional_text_list(FrontMatterFields& map,
                                                            std::string_view key) {
-    const FieldValue* value = lookup(map, key);
+    FieldValue* value = lookup(map, key);
     if (!value)
         return std::nullopt;
     if (value->kind != Kind::List)
         throw DecodeFailure{};
     std::vector<std::string> out;
     out.reserve(value->items.size());
-    for (const FieldValue& item : value->items) {
+    for (FieldValue& item : value->items) {
         if (item.kind != Kind::Text)
             throw DecodeFailure{};
-        out.push_back(item.text);
+        out.push_back(std::move(item.text));
     }
     return out;
 }
 
 template <typename Status, typename Parse>
-std::optional<Status> optional_status(const FrontMatterFields& map, Parse parse) {
+std::optional<Status> optional_status(FrontMatterFields& map, Parse parse) {
     auto text = optional_text(map, "status");
     if (!text)
         return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<Status> optional_status(const FrontMatterFields& map, Parse parse)
     return status;
 }
 
-Task decode_task(const FrontMatterFields& map) {
+Task decode_task(FrontMatterFields& map) {
     Task task;
     task.title = required_text(map, "title");
     auto status = optional_status<TaskStatus>(map, parse_task_status);
@@ -84,7 +84,7 @@ Task decode_task(const FrontMatterFields& map) {
     return task;
 }
 
-Project decode_project(const FrontMatterFields& map) {
+Project decode_project(FrontMatterFields& map) {
     Project project;
     project.title = required_text(map, "title");
     project.status = optional_status<ProjectStatus>(map, parse_project_status);
@@ -96,7 +96,7 @@ Project decode_project(const FrontMatterFields& map) {
     return project;
 }
 
-Area decode_area(const FrontMatterFields& map) {
+Area decode_area(FrontMatterFields& map) {
     Area area;
     area.title = required_text(map, "title");
     area.status = optional_status<AreaStatus>(map, parse_area_status);
@@ -117,10 +117,10 @@ std::expected<Entity, VaultError> parse_entity_text(EntityKind kind, const std::
     if (!split.front_matter)
         return fail();
 
-    const std::optional<FrontMatterFields> fields = parse_front_matter_fields(*split.front_matter);
+    std::optional<FrontMatterFields> fields = parse_front_matter_fields(*split.front_matter);
     if (!fields)
         return fail();
-    const FrontMatterFields& map = *fields;
+    FrontMatterFields& map = *fields;
 
     try {
         std::string id = entity_id_for_path(path);
