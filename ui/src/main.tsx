@@ -1,0 +1,30 @@
+import { QueryClientProvider } from '@tanstack/react-query';
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { MainApp } from './app/MainApp';
+import { createQueryClient } from './data/query-client';
+import { preferencesQuery } from './data/preferences';
+import { os } from './platform';
+import { initialiseLanguage } from './text/language';
+import './styles/app.css';
+import './text/i18n';
+
+async function start(): Promise<void> {
+  // Development only: `?demo` serves sample data without the Qt shell.
+  if (import.meta.env.DEV && new URLSearchParams(location.search).has('demo')) {
+    const { installDemoBridge } = await import('./platform/demo-bridge');
+    installDemoBridge();
+  }
+  const client = createQueryClient();
+  const preferences = await client.fetchQuery(preferencesQuery).catch(() => null);
+  await initialiseLanguage(preferences?.language ?? null, () => os.locale());
+  createRoot(document.getElementById('root')!).render(
+    <StrictMode>
+      <QueryClientProvider client={client}>
+        <MainApp />
+      </QueryClientProvider>
+    </StrictMode>,
+  );
+}
+
+void start();
