@@ -1,4 +1,4 @@
-import { MutationObserver, QueryClient } from '@tanstack/react-query';
+import { MutationObserver, QueryClient, type MutationOptions } from '@tanstack/react-query';
 import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { coreCommands, type Task } from '../platform';
@@ -28,10 +28,12 @@ function noRetryClient(): QueryClient {
   return base;
 }
 
-const run = <TData, TVars, TContext>(
-  options: Parameters<typeof MutationObserver<TData, Error, TVars, TContext>>[1],
+function run<TData, TVars, TContext>(
+  options: MutationOptions<TData, Error, TVars, TContext>,
   vars: TVars,
-) => new MutationObserver(client, options).mutate(vars);
+): Promise<TData> {
+  return new MutationObserver(client, options).mutate(vars);
+}
 
 const tasks = () => client.getQueryData<Task[]>(queryKeys.tasks);
 
