@@ -4,6 +4,7 @@ import { createRoot } from 'react-dom/client';
 import { MainApp } from './app/MainApp';
 import { createQueryClient } from './data/query-client';
 import { preferencesQuery } from './data/preferences';
+import { useNavigationStore } from './frame/navigation-store';
 import { os } from './platform';
 import { initialiseLanguage } from './text/language';
 import './styles/app.css';
@@ -11,9 +12,12 @@ import './text/i18n';
 
 async function start(): Promise<void> {
   // Development only: `?demo` serves sample data without the Qt shell.
-  if (import.meta.env.DEV && new URLSearchParams(location.search).has('demo')) {
-    const { installDemoBridge } = await import('./platform/demo-bridge');
+  const demo = new URLSearchParams(location.search).get('demo');
+  if (import.meta.env.DEV && demo !== null) {
+    const { installDemoBridge, demoSelection } = await import('./platform/demo-bridge');
     installDemoBridge();
+    const selection = demoSelection(demo);
+    if (selection) useNavigationStore.getState().navigate(selection);
   }
   const client = createQueryClient();
   const preferences = await client.fetchQuery(preferencesQuery).catch(() => null);

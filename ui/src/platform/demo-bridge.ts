@@ -100,3 +100,11 @@ export function installDemoBridge(): void {
   };
   installBridgeObject(bridge);
 }
+
+/** `?demo=area` or `?demo=project` opens a sample page instead of Today. */
+export function demoSelection(name: string) {
+  if (name === 'area') return { type: 'area', id: 'a1' } as const;
+  if (name === 'project') return { type: 'project', id: 'p1' } as const;
+  if (name === 'week') return { type: 'nav', id: 'this-week' } as const;
+  return null;
+}
