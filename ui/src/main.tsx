@@ -7,10 +7,13 @@ import { preferencesQuery } from './data/preferences';
 import { useNavigationStore } from './frame/navigation-store';
 import { os } from './platform';
 import { initialiseLanguage } from './text/language';
+import { applyStoredTheme } from './text/theme';
 import './styles/app.css';
 import './text/i18n';
 
 async function start(): Promise<void> {
+  // Paint in the last chosen theme at once; the provider takes over when it mounts.
+  applyStoredTheme();
   // Development only: `?demo` serves sample data without the Qt shell.
   const demo = new URLSearchParams(location.search).get('demo');
   if (import.meta.env.DEV && demo !== null) {
