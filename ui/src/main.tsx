@@ -18,7 +18,7 @@ async function start(): Promise<void> {
   const demo = new URLSearchParams(location.search).get('demo');
   if (import.meta.env.DEV && demo !== null) {
     const { installDemoBridge, demoSelection } = await import('./platform/demo-bridge');
-    installDemoBridge();
+    installDemoBridge(demo);
     const selection = demoSelection(demo);
     if (selection) useNavigationStore.getState().navigate(selection);
   }

@@ -8,6 +8,7 @@ import { useVaultChangedListener } from '../data/use-vault-changed';
 import { vaultConfiguredQuery } from '../data/vault-status';
 import { AppFrame } from '../frame/AppFrame';
 import { FirstRunScreen } from '../frame/FirstRunScreen';
+import { Overlays } from '../frame/Overlays';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
 
@@ -35,6 +36,7 @@ export function MainApp() {
     <ThemeProvider preferencesTheme={preferences.data?.theme}>
       <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
         <Screens />
+        <Overlays />
       </Tooltip.Provider>
       <ThemedToaster />
     </ThemeProvider>

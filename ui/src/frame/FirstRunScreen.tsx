@@ -9,7 +9,7 @@ export function FirstRunScreen() {
   const openPreferences = useUiStore((state) => state.setPreferencesOpen);
   return (
     <div className="flex h-full flex-col">
-      <TitleBar />
+      <TitleBar sidebarToggles={false} />
       <main
         data-testid="first-run"
         className="flex flex-1 flex-col items-center justify-center gap-3 bg-app px-8 text-center"

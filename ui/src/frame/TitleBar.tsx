@@ -14,7 +14,7 @@ const isOnControl = (event: MouseEvent) =>
  * The 32 px bar above the panels. The bar itself moves the window (the window has no
  * system frame on any platform) and a double click maximizes or restores it.
  */
-export function TitleBar() {
+export function TitleBar({ sidebarToggles = true }: { sidebarToggles?: boolean }) {
   const { t } = useTranslation();
   const kind = useTitleBarKind();
 
@@ -36,7 +36,7 @@ export function TitleBar() {
     >
       <div className="z-10 flex items-center gap-1.5 pl-2">
         {kind === 'macos' && <TrafficLights />}
-        <SidebarToggle side="left" />
+        {sidebarToggles && <SidebarToggle side="left" />}
       </div>
       <div
         data-testid="title-bar-title"
@@ -45,9 +45,11 @@ export function TitleBar() {
         {t('titlebar.default')}
       </div>
       <div className="z-10 ml-auto flex h-full items-center gap-1">
-        <div className={kind === 'windows' ? '' : 'pr-2'}>
-          <SidebarToggle side="right" />
-        </div>
+        {sidebarToggles && (
+          <div className={kind === 'windows' ? '' : 'pr-2'}>
+            <SidebarToggle side="right" />
+          </div>
+        )}
         {kind === 'windows' && <CaptionButtons />}
       </div>
     </header>

@@ -80,7 +80,8 @@ const answers: Record<string, unknown> = {
   'plugin:window|is_maximized': false,
 };
 
-export function installDemoBridge(): void {
+export function installDemoBridge(name: string): void {
+  answers['is_vault_configured'] = name !== 'first-run';
   const settled = new Set<(id: number, ok: boolean, json: string) => void>();
   const events = new Set<(name: string, json: string) => void>();
   const bridge: BridgeObject = {
@@ -101,7 +102,7 @@ export function installDemoBridge(): void {
   installBridgeObject(bridge);
 }
 
-/** `?demo=area` or `?demo=project` opens a sample page instead of Today. */
+/** `?demo=area`, `project` or `week` opens a sample page; `first-run` has no vault. */
 export function demoSelection(name: string) {
   if (name === 'area') return { type: 'area', id: 'a1' } as const;
   if (name === 'project') return { type: 'project', id: 'p1' } as const;
