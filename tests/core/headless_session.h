@@ -63,7 +63,8 @@ inline std::vector<std::string> file_names(const std::filesystem::path& dir) {
 // One answer line: {"id":…,"ok":…,"data"|"error":…}.
 struct Answer {
     bool ok = false;
-    nlohmann::json value;  // data when ok, error otherwise
+    nlohmann::json value;            // data when ok, error otherwise
+    nlohmann::ordered_json ordered;  // the same, keeping the key order of the wire
 };
 
 // The outcome of one headless run.
@@ -109,11 +110,13 @@ struct HeadlessSession {
         result.log = read_file(err);
         std::istringstream lines(read_file(out));
         for (std::string line; std::getline(lines, line);) {
-            const auto json = nlohmann::json::parse(line);
+            const auto json = nlohmann::ordered_json::parse(line);
             if (!json.contains("id"))
                 continue;  // events
             const bool ok = json["ok"].get<bool>();
-            result.answers[json["id"].get<int>()] = {ok, ok ? json["data"] : json["error"]};
+            const auto& value = ok ? json["data"] : json["error"];
+            result.answers[json["id"].get<int>()] = {ok, nlohmann::json::parse(value.dump()),
+                                                     value};
         }
         return result;
     }
