@@ -64,13 +64,13 @@ TEST(ServiceCommands, TableNamesArgumentsAndThreads) {
     };
     EXPECT_EQ(router.names().size(), std::size(table));
     for (const auto& row : table) {
-        const CommandSpec* spec = router.find(row.name);
-        ASSERT_NE(spec, nullptr) << row.name;
+        const CommandSpec* command = router.find(row.name);
+        ASSERT_NE(command, nullptr) << row.name;
         std::vector<std::string> keys;
-        for (const ArgSpec& arg : spec->args)
+        for (const ArgSpec& arg : command->args)
             keys.push_back(arg.key);
         EXPECT_EQ(keys, row.args) << row.name;
-        EXPECT_EQ(spec->runs, row.runs) << row.name;
+        EXPECT_EQ(command->runs, row.runs) << row.name;
     }
 }
 
