@@ -1,11 +1,13 @@
 #include "commands/app_commands.h"
 
 #include "commands/vault_commands.h"
+#include "commands/vault_write_commands.h"
 
 namespace pellix {
 
 void register_app_commands(CommandRouter& router, AppContext& context) {
     register_vault_read_commands(router, context.vault);
+    register_vault_write_commands(router, context.vault, context.platform);
 }
 
 }  // namespace pellix
