@@ -45,15 +45,16 @@ void register_vault_write_commands(CommandRouter& router, VaultManager& vault, P
     router.add({"create_project",
                 {{"options", ArgType::Object}},
                 RunsOn::UiThread,
-                record_handler<CreateProjectOptions>(
-                    "options", "create_project",
-                    [writer](const CreateProjectOptions& o) { return writer->create_project(o); })});
+                record_handler<CreateProjectOptions>("options", "create_project",
+                                                     [writer](const CreateProjectOptions& o) {
+                                                         return writer->create_project(o);
+                                                     })});
     router.add({"update_task",
                 {{"update", ArgType::Object}},
                 RunsOn::UiThread,
-                record_handler<TaskUpdate>(
-                    "update", "update_task",
-                    [writer](const TaskUpdate& u) { return writer->update_task(u); })});
+                record_handler<TaskUpdate>("update", "update_task", [writer](const TaskUpdate& u) {
+                    return writer->update_task(u);
+                })});
     router.add({"update_project",
                 {{"update", ArgType::Object}},
                 RunsOn::UiThread,

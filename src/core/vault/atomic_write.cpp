@@ -2,6 +2,7 @@
 
 #include "log.h"
 #include "vault/text_file.h"
+#include "vault/unique_fd.h"
 #include "vault/uuid.h"
 
 #include <fcntl.h>
@@ -17,25 +18,6 @@ namespace pellix {
 namespace {
 
 constexpr std::string_view kTarget = "pellix::vault::writer";
-
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now and reports the failure (a late write error can surface here).
-    int close() { return ::close(std::exchange(fd_, -1)); }
-
-  private:
-    int fd_;
-};
 
 bool write_all(int fd, std::string_view content) {
     while (!content.empty()) {
@@ -67,7 +49,7 @@ int move_into_place(const std::string& temp, const std::string& path, ExistingTa
 }
 
 void sync_directory(const std::string& directory) {
-    FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid() || ::fsync(dir.get()) != 0)
         log::warn(kTarget, "Failed to flush directory {}: {}", directory, os_error_text(errno));
 }
@@ -93,7 +75,7 @@ std::expected<void, VaultError> write_atomic(const std::string& path, std::strin
 
     // A replaced file keeps its permissions; a new one gets the usual default.
     mode_t mode = 0666;
-    if (struct stat old {}; ::stat(path.c_str(), &old) == 0)
+    if (struct stat old{}; ::stat(path.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
 
     const std::string temp = (parent / (".tmp-" + random_uuid_v4())).string();
@@ -104,7 +86,7 @@ std::expected<void, VaultError> write_atomic(const std::string& path, std::strin
             VaultError::write_error(path, fmt::format("{}: {}", what, os_error_text(error))));
     };
 
-    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+    UniqueFd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
     if (!file.valid())
         return std::unexpected(
             VaultError::write_error(path, "Failed to write temp file: " + os_error_text(errno)));

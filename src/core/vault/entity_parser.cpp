@@ -18,7 +18,9 @@ YAML::Node lookup(const YAML::Node& map, std::string_view key) {
     for (const auto& entry : map) {
         const YAML::Node& k = entry.first;
         if (k.IsScalar() && k.Scalar() == key) {
-            if (scalar_type(entry.second) == ScalarType::Null)
+            // Only a scalar can be null; a list or mapping has no scalar text to resolve.
+            const YAML::Node& value = entry.second;
+            if (value.IsNull() || (value.IsScalar() && scalar_type(value) == ScalarType::Null))
                 return YAML::Node();
             return entry.second;
         }

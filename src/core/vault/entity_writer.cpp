@@ -125,8 +125,8 @@ std::expected<Task, VaultError> EntityWriter::create_task(const CreateTaskOption
     auto content = render_entity_file(doc, "");
     if (!content)
         return std::unexpected(content.error());
-    auto path = write_new_file(config->tasks_dir, slugify_title(options.title.value_or("")),
-                               *content);
+    auto path =
+        write_new_file(config->tasks_dir, slugify_title(options.title.value_or("")), *content);
     if (!path)
         return std::unexpected(path.error());
     auto task = read_back_new_file<Task>(EntityKind::Task, *path);

@@ -94,9 +94,9 @@ std::string double_quoted(std::string_view s) {
             out += fmt::format("\\x{:02X}", c);
         } else if (is_special_multibyte(s, i, length)) {
             // Decode the two- or three-byte sequence into its code point.
-            unsigned code = length == 2 ? ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu)
-                                        : ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) |
-                                              (s[i + 2] & 0x3Fu);
+            unsigned code =
+                length == 2 ? ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu)
+                            : ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
             out += fmt::format("\\u{:04X}", code);
             i += length - 1;
         } else {
