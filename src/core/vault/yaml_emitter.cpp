@@ -15,35 +15,54 @@ constexpr std::string_view kCoreTag = "tag:yaml.org,2002:";
 // Implicit keys longer than this are not YAML.
 constexpr std::size_t kMaxKeyLength = 1000;
 
-// Code points that YAML treats as line breaks or byte-order marks, or that are C1 controls:
-// they cannot appear raw in a scalar and are written as escapes.
-bool is_special_multibyte(std::string_view s, std::size_t i, std::size_t& length) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    if (b(0) == 0xC2 && i + 1 < s.size() && b(1) >= 0x80 && b(1) <= 0x9F) {
-        length = 2;
-        return true;
-    }
-    if (b(0) == 0xE2 && i + 2 < s.size() && b(1) == 0x80 && (b(2) == 0xA8 || b(2) == 0xA9)) {
-        length = 3;
-        return true;
-    }
-    if (b(0) == 0xEF && i + 2 < s.size() && b(1) == 0xBB && b(2) == 0xBF) {
-        length = 3;
-        return true;
-    }
-    return false;
+// The length of the well-formed UTF-8 sequence at i, or 0 when the byte there starts none.
+std::size_t utf8_length(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
+    if (length == 0 || i + length > s.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((byte(k) & 0xC0) != 0x80)
+            return 0;
+    if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F) ||
+        (lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F))
+        return 0;
+    return length;
 }
 
-bool is_control(unsigned char c) {
-    return c < 0x20 || c == 0x7F;
+unsigned decode_utf8(std::string_view s, std::size_t i, std::size_t length) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned>(s[i + k]) & 0xFFu; };
+    if (length == 1)
+        return byte(0);
+    unsigned code = byte(0) & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k)
+        code = (code << 6) | (byte(k) & 0x3Fu);
+    return code;
 }
 
-// Whether the text contains nothing that needs an escape.
+bool is_control(unsigned code) {
+    return code < 0x20 || code == 0x7F;
+}
+
+// Code points that cannot appear raw in a one-line scalar: controls, C1 controls (NEL among
+// them), the line and paragraph separators and the byte-order mark.
+bool needs_escape(unsigned code) {
+    return is_control(code) || (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 ||
+           code == 0xFEFF;
+}
+
+// Whether the text is valid UTF-8 with nothing that needs an escape.
 bool is_printable_line(std::string_view s) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        std::size_t length = 0;
-        if (is_control(static_cast<unsigned char>(s[i])) || is_special_multibyte(s, i, length))
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t length = utf8_length(s, i);
+        if (length == 0 || needs_escape(decode_utf8(s, i, length)))
             return false;
+        i += length;
     }
     return true;
 }
@@ -75,33 +94,39 @@ std::string single_quoted(std::string_view s) {
     return out;
 }
 
+struct EmitFailure {
+    std::string reason;
+};
+
 std::string double_quoted(std::string_view s) {
     std::string out = "\"";
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t length = 0;
-        if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (is_control(c)) {
-            out += fmt::format("\\x{:02X}", c);
-        } else if (is_special_multibyte(s, i, length)) {
-            // Decode the two- or three-byte sequence into its code point.
-            unsigned code =
-                length == 2 ? ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu)
-                            : ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
-            out += fmt::format("\\u{:04X}", code);
-            i += length - 1;
-        } else {
-            out += static_cast<char>(c);
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t length = utf8_length(s, i);
+        if (length == 0) {
+            // The parser turns "\N" into this lone byte; writing "\N" gives the same back.
+            if (static_cast<unsigned char>(s[i]) == 0x85) {
+                out += "\\N";
+                ++i;
+                continue;
+            }
+            throw EmitFailure{"text that is not valid UTF-8"};
         }
+        const unsigned code = decode_utf8(s, i, length);
+        if (code == '"')
+            out += "\\\"";
+        else if (code == '\\')
+            out += "\\\\";
+        else if (code == '\n')
+            out += "\\n";
+        else if (code == '\t')
+            out += "\\t";
+        else if (code == '\r')
+            out += "\\r";
+        else if (needs_escape(code))
+            out += code < 0x100 ? fmt::format("\\x{:02X}", code) : fmt::format("\\u{:04X}", code);
+        else
+            out.append(s.substr(i, length));
+        i += length;
     }
     out += '"';
     return out;
@@ -110,10 +135,6 @@ std::string double_quoted(std::string_view s) {
 std::string quoted(std::string_view s) {
     return is_printable_line(s) ? single_quoted(s) : double_quoted(s);
 }
-
-struct EmitFailure {
-    std::string reason;
-};
 
 class BlockEmitter {
   public:
@@ -210,8 +231,6 @@ class BlockEmitter {
         } else {
             text = is_plain_safe(v) ? v : quoted(v);
         }
-        if (!is_valid_utf8(text))
-            throw EmitFailure{"text that is not valid UTF-8"};
         return text;
     }
 
