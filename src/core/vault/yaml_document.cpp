@@ -214,8 +214,9 @@ std::expected<YamlDocument, std::string> YamlDocument::parse(std::string_view te
         std::istringstream stream{std::string(text)};
         YAML::Parser parser(stream);
         GraphBuilder builder([&doc](YamlNode::Kind kind) { return doc.make(kind); });
+        // Comments alone are no document, and so no mapping either.
         if (!parser.HandleNextDocument(builder))
-            return empty_mapping();
+            return std::unexpected(std::string("the front matter is not a mapping"));
         NullHandler rest;
         if (parser.HandleNextDocument(rest))
             return std::unexpected(std::string("more than one YAML document"));

@@ -35,8 +35,8 @@ class YamlDocument {
     YamlDocument(YamlDocument&&) = default;
     YamlDocument& operator=(YamlDocument&&) = default;
 
-    // Parses exactly one YAML document; the error is the parser's text. Empty text gives an
-    // empty mapping. More than one document is refused, since writing back would drop the rest.
+    // Parses exactly one YAML document holding a mapping; the error is the parser's text. More
+    // than one document is refused, since writing back would drop the rest.
     static std::expected<YamlDocument, std::string> parse(std::string_view text);
 
     // A document holding an empty mapping.
