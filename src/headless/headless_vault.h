@@ -2,12 +2,14 @@
 
 #include "platform.h"
 #include "vault/vault_manager.h"
+#include "vault/vault_watcher.h"
 
 namespace pellix {
 
-// The watcher starter used by the headless driver (none until the watcher exists).
-inline WatcherStarter headless_watcher_starter(Platform&) {
-    return {};
+// The watcher starter used by the headless driver: the real directory watcher, whose events
+// the driver prints as lines.
+inline WatcherStarter headless_watcher_starter(Platform& platform) {
+    return make_vault_watcher_starter(platform);
 }
 
 }  // namespace pellix

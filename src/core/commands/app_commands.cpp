@@ -2,11 +2,13 @@
 
 #include "commands/service_commands.h"
 #include "commands/vault_commands.h"
+#include "commands/vault_write_commands.h"
 
 namespace pellix {
 
 void register_app_commands(CommandRouter& router, AppContext& context) {
     register_vault_read_commands(router, context.vault);
+    register_vault_write_commands(router, context.vault, context.platform);
     register_service_commands(router, context.platform);
 }
 

@@ -93,6 +93,8 @@ ScalarType scalar_type(const YAML::Node& node) {
             return ScalarType::String;
         return ScalarType::Null;
     }
+    if (!node.IsScalar())
+        return ScalarType::Tagged;  // a sequence or mapping is no scalar at all
     const std::string& tag = node.Tag();
     if (tag == "!")
         return ScalarType::String;  // quoted or block scalar

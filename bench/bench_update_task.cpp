@@ -1,0 +1,89 @@
+// update_task of one field on a 10,000-task vault, through the command router as the UI
+// calls it, with the real watcher running. Reports the median and the 99th percentile.
+
+#include "commands/app_commands.h"
+#include "core_platform.h"
+#include "vault/entity_id.h"
+#include "vault/vault_watcher.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr int kTasks = 10000;
+
+// A vault of `tasks` task files with a few realistic keys each.
+std::filesystem::path make_vault(int tasks) {
+    const auto root =
+        std::filesystem::temp_directory_path() / fmt::format("pellix-bench-update-{}", ::getpid());
+    std::filesystem::remove_all(root);
+    for (const char* dir : {"tasks", "projects", "areas"})
+        std::filesystem::create_directories(root / dir);
+    for (int i = 0; i < tasks; ++i) {
+        std::ofstream(root / "tasks" / fmt::format("task-{:05}.md", i)) << fmt::format(
+            "---\ntitle: Task number {}\nstatus: ready\ncreated-at: "
+            "2025-01-15T10:30:00Z\nupdated-at: 2025-01-15T10:30:00Z\ndue: 2025-02-{:02}\n"
+            "projects:\n- '[[Project {}]]'\narea: '[[Work]]'\ntags: [a, b]\n---\n"
+            "Some notes for task {}.\n\n- a list item\n- another\n",
+            i, i % 28 + 1, i % 40, i);
+    }
+    return root;
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+void BM_UpdateTaskOneField(benchmark::State& state) {
+    const auto root = make_vault(kTasks);
+    pellix::CorePlatform platform([](std::string_view, const nlohmann::json&) {});
+    pellix::VaultManager vault(pellix::make_vault_watcher_starter(platform));
+    pellix::AppContext context{platform, vault};
+    pellix::CommandRouter router;
+    pellix::register_app_commands(router, context);
+    const auto init = router.dispatch("init_vault", {{"tasksDir", (root / "tasks").string()},
+                                                     {"projectsDir", (root / "projects").string()},
+                                                     {"areasDir", (root / "areas").string()}});
+    if (!init) {
+        state.SkipWithError("init_vault failed");
+        return;
+    }
+    std::vector<std::string> ids;
+    for (int i = 0; i < kTasks; ++i)
+        ids.push_back(pellix::entity_id_for_path(
+            (root / "tasks" / fmt::format("task-{:05}.md", i)).string()));
+
+    std::vector<double> micros;
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const nlohmann::json args = {
+            {"update", {{"id", ids[n % ids.size()]}, {"status", n % 2 ? "ready" : "in-progress"}}}};
+        const auto start = std::chrono::steady_clock::now();
+        auto result = router.dispatch("update_task", args);
+        const auto end = std::chrono::steady_clock::now();
+        if (!result) {
+            state.SkipWithError("update_task failed");
+            break;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        ++n;
+    }
+    if (!micros.empty()) {
+        state.counters["median_us"] = percentile(micros, 0.5);
+        state.counters["p99_us"] = percentile(micros, 0.99);
+    }
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_UpdateTaskOneField)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "vault/vault_error.h"
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace pellix {
+
+// What to do when the target already exists.
+enum class ExistingTarget { Replace, Refuse };
+
+// The error text write_atomic gives for a refused existing target.
+inline constexpr std::string_view kTargetExists = "target already exists";
+
+// Writes the whole content to a ".tmp-<uuid>" sibling, flushes it to disk, renames it over the
+// target and flushes the directory, so that a reader or a crash never sees a partial file.
+// With ExistingTarget::Refuse an existing target is left alone and the write fails with
+// writeError "Failed to rename file: target already exists".
+std::expected<void, VaultError> write_atomic(const std::string& path, std::string_view content,
+                                             ExistingTarget existing = ExistingTarget::Replace);
+
+}  // namespace pellix

@@ -1,0 +1,96 @@
+#include "vault/change_debouncer.h"
+
+#include "log.h"
+
+#include <algorithm>
+
+namespace pellix {
+namespace {
+
+constexpr std::string_view kTarget = "pellix::vault::watcher";
+
+std::string key_of(const FileChange& change) {
+    std::string key;
+    for (const std::string& path : change.paths) {
+        key += path;
+        key += '\0';
+    }
+    return key;
+}
+
+}  // namespace
+
+ChangeDebouncer::ChangeDebouncer(std::chrono::milliseconds quiet, std::chrono::milliseconds tick,
+                                 Handler handler)
+    : quiet_(quiet), tick_(tick), handler_(std::move(handler)) {
+    thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
+}
+
+ChangeDebouncer::~ChangeDebouncer() {
+    thread_.request_stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void ChangeDebouncer::add(FileChange change) {
+    std::lock_guard guard(lock_);
+    std::string key = key_of(change);
+    auto [it, inserted] = pending_.try_emplace(std::move(key));
+    if (inserted)
+        it->second.order = next_order_++;
+    it->second.change = std::move(change);
+    it->second.last = Clock::now();
+}
+
+void ChangeDebouncer::add_error(std::string error) {
+    std::lock_guard guard(lock_);
+    errors_.push_back(std::move(error));
+}
+
+void ChangeDebouncer::run(std::stop_token stop) {
+    std::unique_lock guard(lock_);
+    while (!stop.stop_requested()) {
+        wake_.wait_for(guard, stop, tick_, [] { return false; });
+        if (stop.stop_requested())
+            return;
+
+        ChangeBatch errors;
+        errors.errors.swap(errors_);
+        std::vector<Pending> due;
+        const Clock::time_point now = Clock::now();
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (now - it->second.last >= quiet_) {
+                due.push_back(std::move(it->second));
+                it = pending_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (errors.errors.empty() && due.empty())
+            continue;
+
+        std::ranges::sort(due, {}, &Pending::order);
+        ChangeBatch changes;
+        for (Pending& p : due)
+            changes.changes.push_back(std::move(p.change));
+
+        guard.unlock();
+        if (!errors.errors.empty())
+            deliver(errors);
+        if (!changes.changes.empty())
+            deliver(changes);
+        guard.lock();
+    }
+}
+
+void ChangeDebouncer::deliver(const ChangeBatch& batch) {
+    try {
+        handler_(batch);
+    } catch (const std::exception& e) {
+        log::error(kTarget, "File watcher handler failed: {}", e.what());
+    } catch (...) {
+        log::error(kTarget, "File watcher handler failed");
+    }
+}
+
+}  // namespace pellix

@@ -1,0 +1,254 @@
+#include "vault/entity_writer.h"
+
+#include "log.h"
+#include "vault/atomic_write.h"
+#include "vault/entity_file_name.h"
+#include "vault/entity_id.h"
+#include "vault/entity_parser.h"
+#include "vault/front_matter_edit.h"
+#include "vault/text_file.h"
+#include "vault/utc_timestamp.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace pellix {
+namespace {
+
+constexpr std::string_view kTarget = "pellix::vault::writer";
+
+// Another program may take a chosen name before our rename; then the next free name is tried.
+constexpr int kMaxCreateAttempts = 100;
+
+// Holds the writing flag up for one operation, whichever way it ends.
+class WritingScope {
+  public:
+    explicit WritingScope(VaultManager& vault) : vault_(vault) { vault_.set_writing(true); }
+    WritingScope(const WritingScope&) = delete;
+    WritingScope& operator=(const WritingScope&) = delete;
+    ~WritingScope() { vault_.set_writing(false); }
+
+  private:
+    VaultManager& vault_;
+};
+
+bool is_name_taken(const VaultError& error) {
+    return error.kind == VaultErrorKind::WriteError &&
+           error.message == "Failed to rename file: " + std::string(kTargetExists);
+}
+
+// Writes a new file under a free name in the directory; never replaces an existing file.
+std::expected<std::string, VaultError> write_new_file(const std::string& directory,
+                                                      const std::string& slug,
+                                                      const std::string& content) {
+    std::expected<void, VaultError> written;
+    for (int attempt = 0; attempt < kMaxCreateAttempts; ++attempt) {
+        std::string path = join_vault_path(directory, unique_file_name(directory, slug));
+        written = write_atomic(path, content, ExistingTarget::Refuse);
+        if (written)
+            return path;
+        if (!is_name_taken(written.error()))
+            break;
+    }
+    return std::unexpected(written.error());
+}
+
+template <typename Record>
+std::expected<Record, VaultError> read_back_new_file(EntityKind kind, const std::string& path) {
+    auto entity = parse_entity_file(kind, path);
+    if (!entity) {
+        std::remove(path.c_str());
+        return std::unexpected(entity.error());
+    }
+    return std::get<Record>(std::move(*entity));
+}
+
+void add_text(YamlDocument& doc, std::string_view key, const OptionalText& text) {
+    if (text)
+        doc.set(key, doc.make_string(*text));
+}
+
+void add_change(FrontMatterChanges& changes, std::string key, const OptionalText& text) {
+    if (!text)
+        return;
+    if (text->empty())
+        changes.push_back({std::move(key), std::nullopt});
+    else
+        changes.push_back({std::move(key), *text});
+}
+
+// Applies front-matter changes and a body to an existing file, then reads it back.
+template <typename Record>
+std::expected<Record, VaultError> rewrite_entity(EntityKind kind, const std::string& path,
+                                                 const FrontMatterChanges& changes,
+                                                 const OptionalText& body) {
+    if (!changes.empty())
+        if (auto edited = edit_front_matter(path, changes); !edited)
+            return std::unexpected(edited.error());
+    if (body)
+        if (auto replaced = replace_body(path, *body); !replaced)
+            return std::unexpected(replaced.error());
+    auto entity = parse_entity_file(kind, path);
+    if (!entity)
+        return std::unexpected(entity.error());
+    return std::get<Record>(std::move(*entity));
+}
+
+}  // namespace
+
+std::expected<Task, VaultError> EntityWriter::create_task(const CreateTaskOptions& options) {
+    if (auto ok = vault_.ensure_configured(); !ok)
+        return std::unexpected(ok.error());
+    log::debug(kTarget, "Creating task: {}", options.title.value_or("(untitled)"));
+    auto config = vault_.config();
+    if (!config)
+        return std::unexpected(config.error());
+    WritingScope writing(vault_);
+
+    YamlDocument doc = YamlDocument::empty_mapping();
+    doc.set("title", doc.make_string(options.title.value_or("")));
+    doc.set("status",
+            doc.make_string(std::string(to_string(options.status.value_or(TaskStatus::Inbox)))));
+    const std::string now = utc_timestamp();
+    doc.set("created-at", doc.make_string(now));
+    doc.set("updated-at", doc.make_string(now));
+    if (options.project_id)
+        doc.set("projects", doc.make_string_list({to_wiki_link(*options.project_id)}));
+    if (options.area_id)
+        doc.set("area", doc.make_string(to_wiki_link(*options.area_id)));
+    add_text(doc, "due", options.due);
+    add_text(doc, "scheduled", options.scheduled);
+    add_text(doc, "defer-until", options.defer_until);
+
+    auto content = render_entity_file(doc, "");
+    if (!content)
+        return std::unexpected(content.error());
+    auto path =
+        write_new_file(config->tasks_dir, slugify_title(options.title.value_or("")), *content);
+    if (!path)
+        return std::unexpected(path.error());
+    auto task = read_back_new_file<Task>(EntityKind::Task, *path);
+    if (!task)
+        return task;
+    vault_.insert_task(*task);
+    log::info(kTarget, "Task created: {}", task->id);
+    return task;
+}
+
+std::expected<Project, VaultError> EntityWriter::create_project(
+    const CreateProjectOptions& options) {
+    if (auto ok = vault_.ensure_configured(); !ok)
+        return std::unexpected(ok.error());
+    log::debug(kTarget, "Creating project: {}", options.title);
+    auto config = vault_.config();
+    if (!config)
+        return std::unexpected(config.error());
+    WritingScope writing(vault_);
+
+    YamlDocument doc = YamlDocument::empty_mapping();
+    doc.set("title", doc.make_string(options.title));
+    if (options.status)
+        doc.set("status", doc.make_string(std::string(to_string(*options.status))));
+    if (options.area_id)
+        doc.set("area", doc.make_string(to_wiki_link(*options.area_id)));
+    add_text(doc, "description", options.description);
+    add_text(doc, "start-date", options.start_date);
+    add_text(doc, "end-date", options.end_date);
+
+    auto content = render_entity_file(doc, "");
+    if (!content)
+        return std::unexpected(content.error());
+    auto path = write_new_file(config->projects_dir, slugify_title(options.title), *content);
+    if (!path)
+        return std::unexpected(path.error());
+    auto project = read_back_new_file<Project>(EntityKind::Project, *path);
+    if (!project)
+        return project;
+    vault_.insert_project(*project);
+    log::info(kTarget, "Project created: {}", project->id);
+    return project;
+}
+
+std::expected<Task, VaultError> EntityWriter::update_task(const TaskUpdate& update) {
+    if (auto ok = vault_.ensure_configured(); !ok)
+        return std::unexpected(ok.error());
+    log::debug(kTarget, "Updating task: {}", update.id);
+    auto current = vault_.get_task(update.id);
+    if (!current)
+        return std::unexpected(current.error());
+    WritingScope writing(vault_);
+
+    FrontMatterChanges changes;
+    if (update.title)
+        changes.push_back({"title", *update.title});
+    if (update.status)
+        changes.push_back({"status", std::string(to_string(*update.status))});
+    add_change(changes, "project", update.project);
+    add_change(changes, "area", update.area);
+    add_change(changes, "scheduled", update.scheduled);
+    add_change(changes, "due", update.due);
+    add_change(changes, "defer-until", update.defer_until);
+
+    auto task = rewrite_entity<Task>(EntityKind::Task, current->path, changes, update.body);
+    if (!task)
+        return task;
+    vault_.insert_task(*task);
+    log::info(kTarget, "Task updated: {}", task->id);
+    return task;
+}
+
+std::expected<Project, VaultError> EntityWriter::update_project(const ProjectUpdate& update) {
+    if (auto ok = vault_.ensure_configured(); !ok)
+        return std::unexpected(ok.error());
+    log::debug(kTarget, "Updating project: {}", update.id);
+    auto current = vault_.get_project(update.id);
+    if (!current)
+        return std::unexpected(current.error());
+    WritingScope writing(vault_);
+
+    FrontMatterChanges changes;
+    if (update.title)
+        changes.push_back({"title", *update.title});
+    if (update.status)
+        changes.push_back({"status", std::string(to_string(*update.status))});
+    add_change(changes, "area", update.area);
+    add_change(changes, "description", update.description);
+    add_change(changes, "start-date", update.start_date);
+    add_change(changes, "end-date", update.end_date);
+
+    auto project =
+        rewrite_entity<Project>(EntityKind::Project, current->path, changes, update.body);
+    if (!project)
+        return project;
+    vault_.insert_project(*project);
+    log::info(kTarget, "Project updated: {}", project->id);
+    return project;
+}
+
+std::expected<void, VaultError> EntityWriter::delete_task(const std::string& id, bool permanent) {
+    if (auto ok = vault_.ensure_configured(); !ok)
+        return std::unexpected(ok.error());
+    log::debug(kTarget, "Deleting task: {} (permanent: {})", id, permanent);
+    auto task = vault_.get_task(id);
+    if (!task)
+        return std::unexpected(task.error());
+    WritingScope writing(vault_);
+
+    if (permanent) {
+        if (::unlink(task->path.c_str()) != 0)
+            return std::unexpected(
+                VaultError::write_error(task->path, "Failed to delete: " + os_error_text(errno)));
+        log::info(kTarget, "Task permanently deleted: \"{}\" | Path: {}", task->title, task->path);
+    } else {
+        if (auto trashed = platform_.move_to_trash(task->path); !trashed)
+            return std::unexpected(
+                VaultError::write_error(task->path, "Failed to move to trash: " + trashed.error()));
+        log::info(kTarget, "Task trashed: \"{}\" | Path: {}", task->title, task->path);
+    }
+    vault_.remove_task_by_path(task->path);
+    return {};
+}
+
+}  // namespace pellix

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform.h"
+#include "vault/entities.h"
+#include "vault/vault_error.h"
+#include "vault/vault_manager.h"
+
+#include <expected>
+#include <string>
+
+namespace pellix {
+
+// Turns create, update and delete requests into file changes and keeps the manager's maps in
+// step with what was written. Every write raises the manager's writing flag for its duration.
+class EntityWriter {
+  public:
+    EntityWriter(VaultManager& vault, Platform& platform) : vault_(vault), platform_(platform) {}
+
+    // Creates a task file with a name derived from the title and returns the task as read back.
+    std::expected<Task, VaultError> create_task(const CreateTaskOptions& options);
+
+    // Creates a project file and returns the project as read back.
+    std::expected<Project, VaultError> create_project(const CreateProjectOptions& options);
+
+    // Changes the given fields of a task file and returns the task as read back.
+    std::expected<Task, VaultError> update_task(const TaskUpdate& update);
+
+    // Changes the given fields of a project file and returns the project as read back.
+    std::expected<Project, VaultError> update_project(const ProjectUpdate& update);
+
+    // Deletes a task file, or moves it to the recycle bin when `permanent` is false.
+    std::expected<void, VaultError> delete_task(const std::string& id, bool permanent);
+
+  private:
+    VaultManager& vault_;
+    Platform& platform_;
+};
+
+}  // namespace pellix

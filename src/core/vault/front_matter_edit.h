@@ -1,0 +1,48 @@
+#pragma once
+
+#include "vault/vault_error.h"
+#include "vault/yaml_document.h"
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellix {
+
+// One front-matter change: set the key to a text, or remove it (no text).
+struct FrontMatterChange {
+    std::string key;
+    std::optional<std::string> text;
+};
+
+using FrontMatterChanges = std::vector<FrontMatterChange>;
+
+// A file's parsed front matter and its body.
+struct EntityFileContent {
+    YamlDocument front_matter;
+    std::string body;
+};
+
+// Reads and splits an entity file; absent front matter gives an empty mapping.
+std::expected<EntityFileContent, VaultError> read_entity_file(const std::string& path);
+
+// Applies the changes in order, stamps `updated-at` (and `completed-at` when the status becomes
+// done or dropped without one), and rewrites the file atomically. Keys no change names keep
+// their values; a removed key's place is taken by the mapping's last key; new keys go last.
+std::expected<void, VaultError> edit_front_matter(const std::string& path,
+                                                  const FrontMatterChanges& changes);
+
+// Applies the changes to a parsed front matter (no timestamps, no file access).
+void apply_front_matter_changes(YamlDocument& front_matter, const FrontMatterChanges& changes);
+
+// Replaces the body and keeps the front matter exactly as it is.
+std::expected<void, VaultError> replace_body(const std::string& path, std::string_view body);
+
+// The whole file text: "---", the YAML, "---", then the body when it is not empty. Fails with
+// `internal` when the YAML would not read back as the same mapping.
+std::expected<std::string, VaultError> render_entity_file(const YamlDocument& front_matter,
+                                                          std::string_view body);
+
+}  // namespace pellix

@@ -1,0 +1,170 @@
+#ifdef __linux__
+
+#include "vault/inotify_watch_backend.h"
+
+#include "log.h"
+#include "vault/entity_id.h"
+#include "vault/text_file.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <unordered_map>
+
+namespace pellix {
+namespace {
+
+constexpr std::string_view kTarget = "pellix::vault::watcher";
+
+// Writes, creations, deletions, renames and metadata changes; never plain reads.
+constexpr std::uint32_t kWatchMask = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB |
+                                     IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                     IN_MOVE_SELF | IN_ONLYDIR;
+
+}  // namespace
+
+std::expected<std::unique_ptr<InotifyWatchBackend>, std::string> InotifyWatchBackend::create(
+    WatchSinks sinks) {
+    UniqueFd inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (!inotify.valid())
+        return std::unexpected(os_error_text(errno));
+    UniqueFd wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (!wake.valid())
+        return std::unexpected(os_error_text(errno));
+    return std::unique_ptr<InotifyWatchBackend>(
+        new InotifyWatchBackend(std::move(inotify), std::move(wake), std::move(sinks)));
+}
+
+InotifyWatchBackend::InotifyWatchBackend(UniqueFd inotify_fd, UniqueFd wake_fd, WatchSinks sinks)
+    : inotify_fd_(std::move(inotify_fd)), wake_fd_(std::move(wake_fd)), sinks_(std::move(sinks)) {
+    reader_ = std::jthread([this](std::stop_token stop) { run(stop); });
+}
+
+InotifyWatchBackend::~InotifyWatchBackend() {
+    reader_.request_stop();
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_fd_.get(), &one, sizeof one);
+    if (reader_.joinable())
+        reader_.join();
+}
+
+std::expected<void, std::string> InotifyWatchBackend::watch(const std::string& directory) {
+    std::lock_guard guard(watches_lock_);
+    const int watch = ::inotify_add_watch(inotify_fd_.get(), directory.c_str(), kWatchMask);
+    if (watch < 0)
+        return std::unexpected(os_error_text(errno));
+    directories_[watch] = directory;
+    return {};
+}
+
+std::string InotifyWatchBackend::directory_of(int watch) const {
+    std::lock_guard guard(watches_lock_);
+    const auto it = directories_.find(watch);
+    return it == directories_.end() ? std::string() : it->second;
+}
+
+void InotifyWatchBackend::run(std::stop_token stop) {
+    // inotify records are aligned like struct inotify_event.
+    alignas(struct inotify_event) char buffer[64 * 1024];
+    while (!stop.stop_requested()) {
+        pollfd fds[2] = {{inotify_fd_.get(), POLLIN, 0}, {wake_fd_.get(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            if (sinks_.on_error)
+                sinks_.on_error("poll failed: " + os_error_text(errno));
+            return;
+        }
+        if (stop.stop_requested() || (fds[1].revents & POLLIN))
+            return;
+        for (;;) {
+            const ssize_t n = ::read(inotify_fd_.get(), buffer, sizeof buffer);
+            if (n <= 0)
+                break;  // EAGAIN: drained
+            try {
+                handle_buffer(buffer, static_cast<std::size_t>(n));
+            } catch (const std::exception& e) {
+                log::error(kTarget, "File watcher failed to handle events: {}", e.what());
+            }
+        }
+    }
+}
+
+void InotifyWatchBackend::handle_buffer(const char* data, std::size_t size) {
+    const auto change = [this](FileChange::Kind kind, std::vector<std::string> paths) {
+        if (sinks_.on_change)
+            sinks_.on_change(FileChange{kind, std::move(paths)});
+    };
+    // The halves of a rename arrive in the same read; an unpaired half is a move in or out.
+    std::unordered_map<std::uint32_t, std::string> moved_from;
+    std::vector<std::uint32_t> moved_from_order;
+    for (std::size_t offset = 0; offset + sizeof(inotify_event) <= size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(data + offset);
+        offset += sizeof(inotify_event) + event->len;
+        if (event->mask & IN_Q_OVERFLOW) {
+            report_every_file();
+            continue;
+        }
+        if (event->mask & IN_IGNORED)
+            continue;
+        const std::string directory = directory_of(event->wd);
+        if (directory.empty())
+            continue;
+        if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
+            if (sinks_.on_error)
+                sinks_.on_error("watched directory went away: " + directory);
+            continue;
+        }
+        if (event->len == 0)
+            continue;
+        std::string path = join_vault_path(directory, std::string_view(event->name));
+        if (event->mask & IN_MOVED_FROM) {
+            moved_from_order.push_back(event->cookie);
+            moved_from[event->cookie] = std::move(path);
+        } else if (event->mask & IN_MOVED_TO) {
+            if (auto it = moved_from.find(event->cookie); it != moved_from.end()) {
+                change(FileChange::Kind::Renamed, {std::move(it->second), std::move(path)});
+                moved_from.erase(it);
+            } else {
+                change(FileChange::Kind::Created, {std::move(path)});
+            }
+        } else if (event->mask & IN_CREATE) {
+            change(FileChange::Kind::Created, {std::move(path)});
+        } else if (event->mask & IN_DELETE) {
+            change(FileChange::Kind::Removed, {std::move(path)});
+        } else {
+            change(FileChange::Kind::Modified, {std::move(path)});
+        }
+    }
+    for (std::uint32_t cookie : moved_from_order)
+        if (auto it = moved_from.find(cookie); it != moved_from.end())
+            change(FileChange::Kind::Removed, {std::move(it->second)});
+}
+
+void InotifyWatchBackend::report_every_file() {
+    // Events were lost: every file of every watched directory may have changed.
+    std::vector<std::string> directories;
+    {
+        std::lock_guard guard(watches_lock_);
+        for (const auto& [watch, directory] : directories_)
+            directories.push_back(directory);
+    }
+    for (const std::string& directory : directories) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (sinks_.on_change)
+                sinks_.on_change(
+                    FileChange{FileChange::Kind::Modified,
+                               {join_vault_path(directory, it->path().filename().string())}});
+        }
+    }
+}
+
+}  // namespace pellix
+
+#endif  // __linux__

@@ -1,0 +1,21 @@
+#include "vault/watch_backend.h"
+
+#ifdef __linux__
+#include "vault/inotify_watch_backend.h"
+#endif
+
+namespace pellix {
+
+std::expected<std::unique_ptr<WatchBackend>, std::string> create_watch_backend(WatchSinks sinks) {
+#ifdef __linux__
+    auto backend = InotifyWatchBackend::create(std::move(sinks));
+    if (!backend)
+        return std::unexpected(backend.error());
+    return std::unique_ptr<WatchBackend>(std::move(*backend));
+#else
+    (void)sinks;
+    return std::unexpected(std::string("no file watcher backend for this system"));
+#endif
+}
+
+}  // namespace pellix

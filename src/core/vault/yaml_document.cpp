@@ -1,0 +1,294 @@
+#include "vault/yaml_document.h"
+
+#include "vault/yaml_scalar.h"
+
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/yaml.h>
+
+#include <functional>
+#include <sstream>
+#include <unordered_map>
+
+namespace pellix {
+namespace {
+
+// Builds the graph from the parser's events; aliases become links to the anchored node.
+class GraphBuilder : public YAML::EventHandler {
+  public:
+    explicit GraphBuilder(std::function<YamlNode*(YamlNode::Kind)> make) : make_(std::move(make)) {}
+
+    YamlNode* root() const { return root_; }
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+
+    void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override {
+        YamlNode* node = start(YamlNode::Kind::Null, "?", anchor);
+        finish(node);
+    }
+
+    void OnAlias(const YAML::Mark&, YAML::anchor_t anchor) override {
+        const auto it = anchors_.find(anchor);
+        if (it == anchors_.end())
+            throw std::runtime_error("alias to an unknown anchor");
+        finish(it->second);
+    }
+
+    void OnScalar(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+                  const std::string& value) override {
+        YamlNode* node = start(YamlNode::Kind::Scalar, tag, anchor);
+        node->value = value;
+        finish(node);
+    }
+
+    void OnSequenceStart(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value) override {
+        open_.push_back({start(YamlNode::Kind::Sequence, tag, anchor), nullptr});
+    }
+    void OnSequenceEnd() override { close(); }
+
+    void OnMapStart(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+                    YAML::EmitterStyle::value) override {
+        open_.push_back({start(YamlNode::Kind::Mapping, tag, anchor), nullptr});
+    }
+    void OnMapEnd() override { close(); }
+
+    void OnAnchor(const YAML::Mark&, const std::string& name) override { anchor_name_ = name; }
+
+  private:
+    struct Open {
+        YamlNode* node;
+        YamlNode* pending_key;
+    };
+
+    YamlNode* start(YamlNode::Kind kind, const std::string& tag, YAML::anchor_t anchor) {
+        YamlNode* node = make_(kind);
+        node->tag = tag.empty() ? "?" : tag;
+        if (anchor != YAML::NullAnchor) {
+            anchors_[anchor] = node;
+            node->anchor_name = std::exchange(anchor_name_, {});
+        }
+        return node;
+    }
+
+    void close() {
+        YamlNode* node = open_.back().node;
+        if (open_.back().pending_key)
+            throw std::runtime_error("mapping key without a value");
+        open_.pop_back();
+        finish(node);
+    }
+
+    void finish(YamlNode* node) {
+        if (open_.empty()) {
+            root_ = node;
+            return;
+        }
+        Open& parent = open_.back();
+        if (parent.node->kind == YamlNode::Kind::Sequence) {
+            parent.node->items.push_back(node);
+        } else if (!parent.pending_key) {
+            parent.pending_key = node;
+        } else {
+            parent.node->pairs.emplace_back(std::exchange(parent.pending_key, nullptr), node);
+        }
+    }
+
+    std::function<YamlNode*(YamlNode::Kind)> make_;
+    std::unordered_map<YAML::anchor_t, YamlNode*> anchors_;
+    std::vector<Open> open_;
+    std::string anchor_name_;
+    YamlNode* root_ = nullptr;
+};
+
+// Ignores a document's events; used to learn whether a second document follows.
+class NullHandler : public YAML::EventHandler {
+  public:
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                  const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                         YAML::EmitterStyle::value) override {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                    YAML::EmitterStyle::value) override {}
+    void OnMapEnd() override {}
+};
+
+constexpr std::string_view kCoreTag = "tag:yaml.org,2002:";
+
+// The tag a node resolves to, so that `'abc'`, `abc` and `!!str abc` compare equal.
+std::string resolved_tag(const YamlNode& node) {
+    switch (node.kind) {
+        case YamlNode::Kind::Null:
+            return "tag:yaml.org,2002:null";
+        case YamlNode::Kind::Sequence:
+            return node.tag == "?" || node.tag == "!" ? "tag:yaml.org,2002:seq" : node.tag;
+        case YamlNode::Kind::Mapping:
+            return node.tag == "?" || node.tag == "!" ? "tag:yaml.org,2002:map" : node.tag;
+        case YamlNode::Kind::Scalar:
+            break;
+    }
+    if (node.tag == "!")
+        return "tag:yaml.org,2002:str";
+    if (node.tag != "?")
+        return node.tag;
+    switch (resolve_plain_scalar(node.value)) {
+        case ScalarType::Null:
+            return "tag:yaml.org,2002:null";
+        case ScalarType::Boolean:
+            return "tag:yaml.org,2002:bool";
+        case ScalarType::Integer:
+            return "tag:yaml.org,2002:int";
+        case ScalarType::Float:
+            return "tag:yaml.org,2002:float";
+        default:
+            return "tag:yaml.org,2002:str";
+    }
+}
+
+bool is_null_value(const YamlNode& node) {
+    return resolved_tag(node) == std::string(kCoreTag) + "null";
+}
+
+class GraphComparer {
+  public:
+    bool same(const YamlNode* a, const YamlNode* b) {
+        if (!a || !b)
+            return a == b;
+        const auto seen_a = a_to_b_.find(a);
+        const auto seen_b = b_to_a_.find(b);
+        if (seen_a != a_to_b_.end() || seen_b != b_to_a_.end())
+            return seen_a != a_to_b_.end() && seen_b != b_to_a_.end() && seen_a->second == b &&
+                   seen_b->second == a;
+        a_to_b_[a] = b;
+        b_to_a_[b] = a;
+
+        if (resolved_tag(*a) != resolved_tag(*b))
+            return false;
+        if (is_null_value(*a))
+            return true;  // "~", "null" and nothing are one value
+        if (a->kind != b->kind)
+            return false;
+        switch (a->kind) {
+            case YamlNode::Kind::Null:
+                return true;
+            case YamlNode::Kind::Scalar:
+                return a->value == b->value;
+            case YamlNode::Kind::Sequence:
+                if (a->items.size() != b->items.size())
+                    return false;
+                for (std::size_t i = 0; i < a->items.size(); ++i)
+                    if (!same(a->items[i], b->items[i]))
+                        return false;
+                return true;
+            case YamlNode::Kind::Mapping:
+                if (a->pairs.size() != b->pairs.size())
+                    return false;
+                for (std::size_t i = 0; i < a->pairs.size(); ++i)
+                    if (!same(a->pairs[i].first, b->pairs[i].first) ||
+                        !same(a->pairs[i].second, b->pairs[i].second))
+                        return false;
+                return true;
+        }
+        return false;
+    }
+
+  private:
+    std::unordered_map<const YamlNode*, const YamlNode*> a_to_b_;
+    std::unordered_map<const YamlNode*, const YamlNode*> b_to_a_;
+};
+
+bool key_matches(const YamlNode* key, std::string_view text) {
+    return key->kind == YamlNode::Kind::Scalar && key->value == text;
+}
+
+}  // namespace
+
+std::expected<YamlDocument, std::string> YamlDocument::parse(std::string_view text) {
+    YamlDocument doc;
+    try {
+        std::istringstream stream{std::string(text)};
+        YAML::Parser parser(stream);
+        GraphBuilder builder([&doc](YamlNode::Kind kind) { return doc.make(kind); });
+        // Comments alone are no document, and so no mapping either.
+        if (!parser.HandleNextDocument(builder))
+            return std::unexpected(std::string("the front matter is not a mapping"));
+        NullHandler rest;
+        if (parser.HandleNextDocument(rest))
+            return std::unexpected(std::string("more than one YAML document"));
+        doc.root_ = builder.root();
+    } catch (const YAML::Exception& e) {
+        return std::unexpected(std::string(e.what()));
+    } catch (const std::exception& e) {
+        return std::unexpected(std::string(e.what()));
+    }
+    if (!doc.root_ || doc.root_->kind != YamlNode::Kind::Mapping)
+        return std::unexpected(std::string("the front matter is not a mapping"));
+    return doc;
+}
+
+YamlDocument YamlDocument::empty_mapping() {
+    YamlDocument doc;
+    doc.root_ = doc.make(YamlNode::Kind::Mapping);
+    return doc;
+}
+
+YamlNode* YamlDocument::make(YamlNode::Kind kind) {
+    YamlNode& node = nodes_.emplace_back();
+    node.kind = kind;
+    return &node;
+}
+
+YamlNode* YamlDocument::make_string(std::string text) {
+    YamlNode* node = make(YamlNode::Kind::Scalar);
+    node->tag = "!";  // a string whatever it looks like
+    node->value = std::move(text);
+    return node;
+}
+
+YamlNode* YamlDocument::make_string_list(std::vector<std::string> texts) {
+    YamlNode* list = make(YamlNode::Kind::Sequence);
+    for (auto& text : texts)
+        list->items.push_back(make_string(std::move(text)));
+    return list;
+}
+
+std::ptrdiff_t YamlDocument::find_index(std::string_view key) const {
+    const auto& pairs = root_->pairs;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (key_matches(pairs[i].first, key))
+            return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
+YamlNode* YamlDocument::find(std::string_view key) const {
+    const std::ptrdiff_t i = find_index(key);
+    return i < 0 ? nullptr : root_->pairs[static_cast<std::size_t>(i)].second;
+}
+
+void YamlDocument::set(std::string_view key, YamlNode* value) {
+    if (const std::ptrdiff_t i = find_index(key); i >= 0) {
+        root_->pairs[static_cast<std::size_t>(i)].second = value;
+        return;
+    }
+    root_->pairs.emplace_back(make_string(std::string(key)), value);
+}
+
+void YamlDocument::remove(std::string_view key) {
+    const std::ptrdiff_t i = find_index(key);
+    if (i < 0)
+        return;
+    auto& pairs = root_->pairs;
+    pairs[static_cast<std::size_t>(i)] = pairs.back();
+    pairs.pop_back();
+}
+
+bool same_yaml_graph(const YamlNode* a, const YamlNode* b) {
+    return GraphComparer().same(a, b);
+}
+
+}  // namespace pellix

@@ -1,0 +1,349 @@
+#include "vault/entity_writer.h"
+
+#include "commands/app_commands.h"
+#include "core_platform.h"
+#include "temp_vault.h"
+#include "vault/entity_id.h"
+#include "vault/front_matter.h"
+#include "vault/yaml_document.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+namespace pellix {
+namespace {
+
+using nlohmann::json;
+using testing::read_file;
+using testing::write_file;
+
+// The vault, the router with every command, and real files below a temporary directory.
+class WriterThroughRouter : public ::testing::Test {
+  protected:
+    explicit WriterThroughRouter(Platform* platform = nullptr)
+        : platform_(platform ? *platform : recording_), context_{platform_, vault_} {
+        register_app_commands(router_, context_);
+    }
+
+    void init() {
+        auto result = call("init_vault", {{"tasksDir", tmp_.tasks()},
+                                          {"projectsDir", tmp_.projects()},
+                                          {"areasDir", tmp_.areas()}});
+        ASSERT_TRUE(result) << result.error().dump();
+    }
+
+    CommandResult call(std::string_view name, const json& args) {
+        return router_.dispatch(name, args);
+    }
+
+    json ok(std::string_view name, const json& args) {
+        auto result = call(name, args);
+        EXPECT_TRUE(result) << name << ": " << result.error().dump();
+        EXPECT_FALSE(vault_.writing_flag()->load()) << "the writing flag stays up";
+        return result ? json(*result) : json();
+    }
+
+    json error(std::string_view name, const json& args) {
+        auto result = call(name, args);
+        EXPECT_FALSE(result) << name << " succeeded";
+        EXPECT_FALSE(vault_.writing_flag()->load()) << "the writing flag stays up";
+        return result ? json() : json(result.error());
+    }
+
+    std::filesystem::path task_path(std::string_view name) { return tmp_.root() / "tasks" / name; }
+
+    // Puts a task file in place and rescans so that the vault knows it; returns its id.
+    std::string put_task(std::string_view name, std::string_view text) {
+        write_file(task_path(name), text);
+        EXPECT_TRUE(call("refresh_vault", json::object()));
+        return entity_id_for_path(task_path(name).string());
+    }
+
+    // The top-level keys of a file's front matter, in order.
+    static std::vector<std::string> keys_of(const std::filesystem::path& path) {
+        auto doc = YamlDocument::parse(*split_front_matter(read_file(path)).front_matter);
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : doc->root()->pairs)
+            keys.push_back(key->value);
+        return keys;
+    }
+
+    testing::TempVault tmp_;
+    testing::RecordingPlatform recording_;
+    Platform& platform_;
+    VaultManager vault_;
+    AppContext context_;
+    CommandRouter router_;
+};
+
+const std::regex kTimestamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)");
+
+TEST_F(WriterThroughRouter, CreateTaskNamesFilesFromTitlesInsideTheTasksDirectory) {
+    init();
+    const std::pair<json, std::string> cases[] = {
+        {{{"title", "Buy Milk & Eggs!"}}, "buy-milk-eggs.md"},
+        {{{"title", "  \xC3\x89t\xC3\xA9 2025  "}}, "t-2025.md"},
+        {{{"title", "***"}}, "untitled.md"},
+        {json::object(), "untitled-1.md"},
+        {{{"title", "../../escape"}}, "escape.md"},
+        {{{"title", "Plan"}}, "plan.md"},
+        {{{"title", "Plan"}}, "plan-1.md"},
+        {{{"title", "Plan"}}, "plan-2.md"},
+    };
+    for (const auto& [options, name] : cases) {
+        const json task = ok("create_task", {{"options", options}});
+        EXPECT_EQ(task["path"], (tmp_.root() / "tasks" / name).string()) << options.dump();
+        EXPECT_TRUE(std::filesystem::exists(task_path(name))) << name;
+    }
+    EXPECT_EQ(ok("list_tasks", json::object()).size(), std::size(cases));
+}
+
+TEST_F(WriterThroughRouter, CreateTaskWritesTheDocumentedLayout) {
+    init();
+    const json task =
+        ok("create_task", {{"options", {{"title", "Buy milk"}, {"projectId", "Groceries"}}}});
+    const std::string text = read_file(task_path("buy-milk.md"));
+    const std::string stamp = task["createdAt"];
+    EXPECT_TRUE(std::regex_match(stamp, kTimestamp)) << stamp;
+    EXPECT_EQ(text, "---\ntitle: Buy milk\nstatus: inbox\ncreated-at: " + stamp +
+                        "\nupdated-at: " + stamp + "\nprojects:\n- '[[Groceries]]'\n---\n");
+    EXPECT_EQ(task["updatedAt"], stamp);
+    EXPECT_EQ(task["project"], "[[Groceries]]");
+    EXPECT_EQ(ok("get_task", {{"id", task["id"]}}), task) << "memory holds what was written";
+}
+
+TEST_F(WriterThroughRouter, CreateTaskOptionsShapeTheFrontMatter) {
+    init();
+    struct Case {
+        json options;
+        json expected;  // fields of the returned task
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {{{"title", "A"}, {"projectId", "[[Groceries]]"}},
+         {{"project", "[[Groceries]]"}},
+         {"title", "status", "created-at", "updated-at", "projects"}},
+        {{{"title", "B"}, {"projectId", "  [[Groceries]] "}, {"areaId", "Home"}},
+         {{"project", "[[Groceries]]"}, {"area", "[[Home]]"}},
+         {"title", "status", "created-at", "updated-at", "projects", "area"}},
+        {{{"title", "C"}, {"status", "done"}, {"due", "20250115"}, {"deferUntil", "2025-01-10"}},
+         {{"status", "done"}, {"completedAt", nullptr}, {"due", "20250115"}},
+         {"title", "status", "created-at", "updated-at", "due", "defer-until"}},
+    };
+    for (const auto& c : cases) {
+        const json task = ok("create_task", {{"options", c.options}});
+        for (const auto& [key, value] : c.expected.items())
+            EXPECT_EQ(task[key], value) << c.options.dump() << " " << key;
+        EXPECT_EQ(keys_of(task["path"].get<std::string>()), c.keys) << c.options.dump();
+    }
+}
+
+TEST_F(WriterThroughRouter, CreateProjectWritesOnlyWhatIsGiven) {
+    init();
+    const json bare = ok("create_project", {{"options", {{"title", "Alpha/Beta"}}}});
+    EXPECT_EQ(bare["path"], (tmp_.root() / "projects" / "alphabeta.md").string());
+    EXPECT_EQ(read_file(bare["path"].get<std::string>()), "---\ntitle: Alpha/Beta\n---\n");
+    EXPECT_EQ(bare["status"], nullptr);
+
+    const json full = ok("create_project", {{"options",
+                                             {{"title", "Gamma"},
+                                              {"status", "ready"},
+                                              {"areaId", "Home"},
+                                              {"description", "yes"},
+                                              {"startDate", "2025-01-01"}}}});
+    EXPECT_EQ(read_file(full["path"].get<std::string>()),
+              "---\ntitle: Gamma\nstatus: ready\narea: '[[Home]]'\ndescription: yes\n"
+              "start-date: 2025-01-01\n---\n");
+    EXPECT_EQ(ok("get_project", {{"id", full["id"]}}), full);
+    EXPECT_TRUE(error("create_project", {{"options", json::object()}}).is_string())
+        << "a project needs a title";
+}
+
+TEST_F(WriterThroughRouter, UpdateTaskEditsKeysInPlace) {
+    init();
+    struct Case {
+        std::string name;
+        std::string file;
+        json update;
+        std::vector<std::string> keys;
+        std::vector<std::string> contains;  // lines the new file holds
+        std::vector<std::string> lacks;     // texts the new file no longer holds
+    };
+    const Case cases[] = {
+        {"a removed key's place goes to the last key",
+         "---\ntitle: T\nstatus: inbox\ndue: 2025-01-01\narea: '[[W]]'\npriority: 3\n---\n",
+         {{"due", ""}},
+         {"title", "status", "priority", "area", "updated-at"},
+         {"priority: 3\n"},
+         {"due:"}},
+        {"an empty project removes the projects list",
+         "---\ntitle: T\nstatus: inbox\nprojects:\n- '[[A]]'\n- '[[B]]'\n---\n",
+         {{"project", ""}},
+         {"title", "status", "updated-at"},
+         {},
+         {"projects"}},
+        {"a project replaces the whole list",
+         "---\ntitle: T\nstatus: inbox\nprojects: ['[[A]]', '[[B]]']\n---\n",
+         {{"project", "C"}},
+         {"title", "status", "projects", "updated-at"},
+         {"projects:\n- '[[C]]'\n"},
+         {"[[A]]"}},
+        {"an empty title is stored as empty",
+         "---\ntitle: T\nstatus: inbox\n---\n",
+         {{"title", ""}},
+         {"title", "status", "updated-at"},
+         {"title: ''\n"},
+         {}},
+        {"done adds completed-at",
+         "---\ntitle: T\nstatus: inbox\n---\n",
+         {{"status", "done"}},
+         {"title", "status", "updated-at", "completed-at"},
+         {"status: done\n"},
+         {}},
+        {"a title change on a done file adds completed-at",
+         "---\ntitle: T\nstatus: done\n---\n",
+         {{"title", "U"}},
+         {"title", "status", "updated-at", "completed-at"},
+         {},
+         {}},
+        {"leaving done keeps completed-at",
+         "---\ntitle: T\nstatus: done\ncompleted-at: 2025-01-01T00:00:00Z\n---\n",
+         {{"status", "ready"}},
+         {"title", "status", "completed-at", "updated-at"},
+         {"completed-at: 2025-01-01T00:00:00Z\n"},
+         {}},
+        {"unknown keys survive and comments go",
+         "---\ntitle: T # note\nstatus: inbox\ntags: [a, b]\n# gone\n---\nBody\n",
+         {{"area", "Home"}},
+         {"title", "status", "tags", "area", "updated-at"},
+         {"tags:\n- a\n- b\n", "area: '[[Home]]'\n"},
+         {"#"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = put_task("t.md", c.file);
+        json update = c.update;
+        update["id"] = id;
+        const json task = ok("update_task", {{"update", update}});
+        EXPECT_EQ(keys_of(task_path("t.md")), c.keys);
+        const std::string text = read_file(task_path("t.md"));
+        for (const auto& line : c.contains)
+            EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+        for (const auto& gone : c.lacks)
+            EXPECT_EQ(text.find(gone), std::string::npos) << gone << "\n" << text;
+        EXPECT_EQ(ok("get_task", {{"id", id}}), task);
+    }
+}
+
+TEST_F(WriterThroughRouter, UpdateTaskBodyAloneKeepsUpdatedAt) {
+    init();
+    const std::string id = put_task(
+        "t.md", "---\ntitle: T\nstatus: inbox\nupdated-at: 2020-01-01T00:00:00Z\n---\nold");
+    const json task = ok("update_task", {{"update", {{"id", id}, {"body", "new\nbody"}}}});
+    EXPECT_EQ(task["updatedAt"], "2020-01-01T00:00:00Z");
+    EXPECT_EQ(task["body"], "new\nbody");
+    ok("update_task", {{"update", {{"id", id}, {"body", ""}}}});
+    EXPECT_EQ(read_file(task_path("t.md")),
+              "---\ntitle: T\nstatus: inbox\nupdated-at: 2020-01-01T00:00:00Z\n---\n");
+    EXPECT_EQ(ok("update_task", {{"update", {{"id", id}}}})["body"], "")
+        << "an empty update returns the file as it is";
+}
+
+TEST_F(WriterThroughRouter, UpdateProjectWritesTimestampsItDoesNotExpose) {
+    init();
+    write_file(tmp_.root() / "projects" / "p.md", "---\ntitle: P\nstatus: ready\n---\n");
+    ok("refresh_vault", json::object());
+    const std::string id = entity_id_for_path((tmp_.root() / "projects" / "p.md").string());
+    const json project =
+        ok("update_project", {{"update", {{"id", id}, {"status", "done"}, {"area", "Home"}}}});
+    EXPECT_EQ(project["area"], "[[Home]]");
+    EXPECT_EQ(keys_of(tmp_.root() / "projects" / "p.md"),
+              (std::vector<std::string>{"title", "status", "area", "updated-at", "completed-at"}));
+    ok("update_project", {{"update", {{"id", id}, {"area", ""}, {"description", "d"}}}});
+    EXPECT_EQ(
+        keys_of(tmp_.root() / "projects" / "p.md"),
+        (std::vector<std::string>{"title", "status", "completed-at", "updated-at", "description"}));
+}
+
+TEST_F(WriterThroughRouter, FailuresAreTypedAndLeaveFilesAndMemoryAlone) {
+    EXPECT_EQ(error("update_task", {{"update", {{"id", "x"}, {"title", "T"}}}})["type"],
+              "notConfigured");
+    init();
+    const json unknown = error("update_task", {{"update", {{"id", "0000000000000000"}}}});
+    EXPECT_EQ(
+        unknown,
+        json({{"type", "entityNotFound"}, {"entity_type", "Task"}, {"id", "0000000000000000"}}));
+    EXPECT_EQ(error("update_project", {{"update", {{"id", "x"}}}})["entity_type"], "Project");
+    EXPECT_EQ(error("update_task", {{"update", {{"id", "x"}, {"status", "Done"}}}}).type(),
+              json::value_t::string)
+        << "an unknown status spelling is rejected before the vault";
+    EXPECT_TRUE(error("delete_task", {{"id", "x"}}).is_string()) << "permanent is required";
+
+    // A front matter the emitter cannot write back faithfully is refused, not rewritten.
+    const std::string odd = "---\ntitle: T\nstatus: inbox\n? [complex, key]\n: v\n---\nBody";
+    const std::string odd_id = put_task("odd.md", odd);
+    const json refused = error("update_task", {{"update", {{"id", odd_id}, {"due", "x"}}}});
+    EXPECT_EQ(refused["type"], "internal");
+    EXPECT_TRUE(refused["message"].get<std::string>().starts_with("Failed to serialize YAML: "));
+    EXPECT_EQ(read_file(task_path("odd.md")), odd);
+
+    // Removed by another program since the last scan.
+    const std::string id = put_task("gone.md", "---\ntitle: G\nstatus: inbox\n---\n");
+    std::filesystem::remove(task_path("gone.md"));
+    EXPECT_EQ(error("update_task", {{"update", {{"id", id}, {"title", "New"}}}}),
+              json({{"type", "fileNotFound"}, {"path", task_path("gone.md").string()}}));
+    const json deleted = error("delete_task", {{"id", id}, {"permanent", true}});
+    EXPECT_EQ(deleted["type"], "writeError");
+    EXPECT_TRUE(deleted["message"].get<std::string>().starts_with("Failed to delete: "));
+    EXPECT_EQ(ok("get_task", {{"id", id}})["title"], "G") << "memory keeps it until a refresh";
+
+    // A recycle bin that refuses keeps both the file and the record.
+    const std::string kept = put_task("kept.md", "---\ntitle: K\nstatus: inbox\n---\n");
+    const json refused_trash = error("delete_task", {{"id", kept}, {"permanent", false}});
+    EXPECT_EQ(refused_trash["message"], "Failed to move to trash: no recycle bin here");
+    EXPECT_TRUE(std::filesystem::exists(task_path("kept.md")));
+    EXPECT_EQ(ok("get_task", {{"id", kept}})["title"], "K");
+}
+
+TEST_F(WriterThroughRouter, DeletePermanentlyRemovesFileAndRecord) {
+    init();
+    const json task = ok("create_task", {{"options", {{"title", "Bye"}}}});
+    ok("delete_task", {{"id", task["id"]}, {"permanent", true}});
+    EXPECT_FALSE(std::filesystem::exists(task["path"].get<std::string>()));
+    EXPECT_EQ(error("get_task", {{"id", task["id"]}})["type"], "entityNotFound");
+}
+
+// The desktop platform's real recycle bin, kept inside the test's own data directory.
+class WriterWithRealTrash : public WriterThroughRouter {
+  protected:
+    WriterWithRealTrash() : WriterThroughRouter(&core_platform()) {}
+    static CorePlatform& core_platform() {
+        static CorePlatform platform([](std::string_view, const nlohmann::json&) {});
+        return platform;
+    }
+};
+
+TEST_F(WriterWithRealTrash, DeleteMovesTheFileToTheRecycleBin) {
+    const std::filesystem::path data_home = tmp_.root() / "data-home";
+    std::filesystem::create_directories(data_home);
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+
+    init();
+    const json task = ok("create_task", {{"options", {{"title", "Trash me"}}}});
+    ok("delete_task", {{"id", task["id"]}, {"permanent", false}});
+    EXPECT_FALSE(std::filesystem::exists(task_path("trash-me.md")));
+    EXPECT_TRUE(std::filesystem::exists(data_home / "Trash" / "files" / "trash-me.md"));
+    EXPECT_TRUE(ok("list_tasks", json::object()).empty());
+
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace pellix

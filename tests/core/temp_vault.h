@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pellix::testing {
+
+// A fresh directory with tasks/, projects/ and areas/ below it, removed afterwards.
+class TempVault {
+  public:
+    TempVault() {
+        root_ = std::filesystem::temp_directory_path() /
+                ("pellix-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::remove_all(root_);
+        for (const char* dir : {"tasks", "projects", "areas"})
+            std::filesystem::create_directories(root_ / dir);
+    }
+    ~TempVault() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    TempVault(const TempVault&) = delete;
+    TempVault& operator=(const TempVault&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    std::string tasks() const { return (root_ / "tasks").string(); }
+    std::string projects() const { return (root_ / "projects").string(); }
+    std::string areas() const { return (root_ / "areas").string(); }
+
+  private:
+    static std::atomic<int>& counter() {
+        static std::atomic<int> n{0};
+        return n;
+    }
+    std::filesystem::path root_;
+};
+
+inline void write_file(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A platform that records events and trash requests; everything else is absent.
+class RecordingPlatform : public Platform {
+  public:
+    void emit_event(std::string_view name, const nlohmann::json& payload) override {
+        std::lock_guard guard(lock_);
+        events_.emplace_back(std::string(name), payload);
+    }
+    std::size_t event_count() {
+        std::lock_guard guard(lock_);
+        return events_.size();
+    }
+    std::vector<std::pair<std::string, nlohmann::json>> events() {
+        std::lock_guard guard(lock_);
+        return events_;
+    }
+    // Waits until at least `count` events arrived or the timeout passed.
+    bool wait_for_events(std::size_t count, std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            if (event_count() >= count)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return event_count() >= count;
+    }
+
+    std::expected<std::filesystem::path, std::string> app_data_dir() override {
+        return std::unexpected(std::string("none"));
+    }
+    std::optional<std::filesystem::path> home_dir() override { return std::nullopt; }
+    std::expected<void, std::string> move_to_trash(const std::filesystem::path&) override {
+        return std::unexpected(std::string("no recycle bin here"));
+    }
+    std::expected<void, std::string> open_path(const std::filesystem::path&) override {
+        return std::unexpected(std::string("none"));
+    }
+    std::expected<void, std::string> notify(std::string_view, std::string_view) override {
+        return std::unexpected(std::string("none"));
+    }
+    bool is_dev_build() const override { return false; }
+    WindowHandle* window(std::string_view) override { return nullptr; }
+    std::expected<ScreenPoint, std::string> cursor_position() override {
+        return std::unexpected(std::string("none"));
+    }
+    std::expected<std::optional<MonitorInfo>, std::string> monitor_from_point(int, int) override {
+        return std::unexpected(std::string("none"));
+    }
+    std::optional<MonitorInfo> primary_monitor() override { return std::nullopt; }
+    GlobalShortcuts* global_shortcuts() override { return nullptr; }
+
+  private:
+    std::mutex lock_;
+    std::vector<std::pair<std::string, nlohmann::json>> events_;
+};
+
+}  // namespace pellix::testing
