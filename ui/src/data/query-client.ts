@@ -1,0 +1,26 @@
+import { QueryClient } from '@tanstack/react-query';
+
+const SECOND = 1000;
+const MINUTE = 60 * SECOND;
+
+/** The main window's cache: one retry after a second, no refetch on focus. */
+export function createQueryClient(): QueryClient {
+  return new QueryClient({
+    defaultOptions: {
+      queries: {
+        staleTime: 5 * MINUTE,
+        gcTime: 10 * MINUTE,
+        retry: 1,
+        retryDelay: SECOND,
+        refetchOnWindowFocus: false,
+      },
+      mutations: {
+        retry: 1,
+        retryDelay: SECOND,
+      },
+    },
+  });
+}
+
+export const LIST_STALE_TIME = MINUTE;
+export const PREFERENCES_STALE_TIME = 5 * MINUTE;

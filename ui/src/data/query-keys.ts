@@ -1,0 +1,13 @@
+/** Keys of the main window's query cache. */
+export const queryKeys = {
+  vault: ['vault'] as const,
+  tasks: ['vault', 'tasks'] as const,
+  task: (id: string) => ['vault', 'tasks', id] as const,
+  projects: ['vault', 'projects'] as const,
+  project: (id: string) => ['vault', 'projects', id] as const,
+  areas: ['vault', 'areas'] as const,
+  preferences: ['preferences'] as const,
+  isDevMode: ['is-dev-mode'] as const,
+  defaultQuickPaneShortcut: ['default-quick-pane-shortcut'] as const,
+  appVersion: ['app-version'] as const,
+};

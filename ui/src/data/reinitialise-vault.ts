@@ -1,0 +1,49 @@
+import type { QueryClient } from '@tanstack/react-query';
+import { useDisplayOrderStore } from '../frame/display-order-store';
+import { useNavigationStore } from '../frame/navigation-store';
+import { useTaskDetailStore } from '../frame/task-detail-store';
+import { commands } from './command-access';
+import { formatCommandError } from './error-format';
+import { failOperation } from './toasts';
+
+export interface VaultDirectories {
+  tasksDir: string;
+  projectsDir: string;
+  areasDir: string;
+  ignore: string[] | null;
+}
+
+/**
+ * Points the core at new directories and resets everything the UI derived from the old
+ * ones. Lists on screen are fetched only after `init_vault` has answered: the core runs
+ * commands in arrival order, so a fetch sent earlier would read the old vault.
+ */
+export async function reinitialiseVault(
+  client: QueryClient,
+  directories: VaultDirectories,
+): Promise<void> {
+  useDisplayOrderStore.getState().resetAllOrder();
+  useTaskDetailStore.getState().closeTask();
+  useNavigationStore.getState().resetNavigation();
+  await clearCache(client);
+  try {
+    const result = await commands.initVault(
+      directories.tasksDir,
+      directories.projectsDir,
+      directories.areasDir,
+      directories.ignore,
+    );
+    if (result.status === 'error') {
+      throw failOperation('Reinitializing vault', formatCommandError(result.error));
+    }
+  } finally {
+    await client.refetchQueries({ type: 'active' });
+  }
+}
+
+/** Empties the cache, preferences included; observed entries stay attached but hold no data. */
+async function clearCache(client: QueryClient): Promise<void> {
+  await client.cancelQueries();
+  client.removeQueries({ type: 'inactive' });
+  for (const query of client.getQueryCache().findAll({ type: 'active' })) query.reset();
+}

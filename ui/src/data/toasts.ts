@@ -1,0 +1,22 @@
+import { toast } from 'sonner';
+
+/** Toast placement shared by every page that shows toasts. */
+export const TOAST_OPTIONS = {
+  position: 'bottom-right',
+  duration: 4000,
+  visibleToasts: 3,
+} as const;
+
+/** "<operation> failed" with the formatted error beneath it. */
+export function showFailureToast(operation: string, description: string): void {
+  toast.error(`${operation} failed`, { description });
+}
+
+/**
+ * Reports a failed command: shows the toast and returns the error the operation fails
+ * with, carrying the same text.
+ */
+export function failOperation(operation: string, text: string): Error {
+  showFailureToast(operation, text);
+  return new Error(text);
+}

@@ -1,0 +1,12 @@
+import type { Task, Theme } from './records';
+
+/** Events a page receives or relays, with their payloads. */
+export interface PageEvents {
+  'vault-changed': null;
+  'task-created': Task;
+  'theme-changed': { theme: Theme };
+  'deep-link://new-url': string[];
+  'menu-item-clicked': { id: string };
+}
+
+export type PageEventName = keyof PageEvents;

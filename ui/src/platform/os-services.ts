@@ -1,0 +1,68 @@
+import { invoke } from './bridge';
+import type { Json } from './records';
+
+export type OsPlatform = 'linux' | 'windows' | 'macos';
+export type MessageKind = 'info' | 'warning' | 'error';
+export type LogLevel = 'trace' | 'debug' | 'info' | 'warn' | 'error';
+
+export const clipboard = {
+  writeText: (text: string) => invoke<null>('plugin:clipboard|write_text', { text }),
+};
+
+export const opener = {
+  /** The shell opens http, https, mailto and obsidian addresses only. */
+  openUrl: (url: string) => invoke<null>('plugin:opener|open_url', { url }),
+  openPath: (path: string) => invoke<null>('plugin:opener|open_path', { path }),
+  revealItemInDir: (path: string) => invoke<null>('plugin:opener|reveal_item_in_dir', { path }),
+};
+
+export const dialog = {
+  /** Resolves with the chosen folder, or null when the user cancelled. */
+  openFolder: (options: { title?: string; defaultPath?: string } = {}) =>
+    invoke<string | null>('plugin:dialog|open_folder', options),
+  message: (message: string, options: { title?: string; kind?: MessageKind } = {}) =>
+    invoke<null>('plugin:dialog|message', { message, ...options }),
+  ask: (message: string, title?: string) =>
+    invoke<boolean>('plugin:dialog|ask', title === undefined ? { message } : { message, title }),
+  confirm: (message: string, title?: string) =>
+    invoke<boolean>(
+      'plugin:dialog|confirm',
+      title === undefined ? { message } : { message, title },
+    ),
+};
+
+export const os = {
+  platform: () => invoke<OsPlatform>('plugin:os|platform'),
+  /** BCP 47 text, or null when the system does not say. */
+  locale: () => invoke<string | null>('plugin:os|locale'),
+};
+
+export const processControl = {
+  exit: (code?: number) => invoke<null>('plugin:process|exit', code === undefined ? {} : { code }),
+  restart: () => invoke<null>('plugin:process|restart'),
+};
+
+export const appInfo = {
+  name: () => invoke<string>('plugin:app|name'),
+  version: () => invoke<string>('plugin:app|version'),
+  identifier: () => invoke<string>('plugin:app|identifier'),
+};
+
+export const shellLog = {
+  log: (level: LogLevel, message: string, context?: Json) =>
+    invoke<null>(
+      'plugin:log|log',
+      context === undefined ? { level, message } : { level, message, context },
+    ),
+};
+
+export const notification = {
+  isPermissionGranted: () => invoke<boolean>('plugin:notification|is_permission_granted'),
+  requestPermission: () => invoke<'granted' | 'denied'>('plugin:notification|request_permission'),
+  notify: (title: string, body?: string) =>
+    invoke<null>('plugin:notification|notify', body === undefined ? { title } : { title, body }),
+};
+
+export const deepLink = {
+  getCurrent: () => invoke<string[] | null>('plugin:deep_link|get_current'),
+};

@@ -1,0 +1,168 @@
+// Records exchanged with the core over the bridge. Every key is always present;
+// absent values are null.
+
+export const TASK_STATUSES = [
+  'inbox',
+  'icebox',
+  'ready',
+  'in-progress',
+  'blocked',
+  'dropped',
+  'done',
+] as const;
+export type TaskStatus = (typeof TASK_STATUSES)[number];
+
+export const PROJECT_STATUSES = [
+  'planning',
+  'ready',
+  'blocked',
+  'in-progress',
+  'paused',
+  'done',
+] as const;
+export type ProjectStatus = (typeof PROJECT_STATUSES)[number];
+
+export const AREA_STATUSES = ['active', 'archived'] as const;
+export type AreaStatus = (typeof AREA_STATUSES)[number];
+
+export interface Task {
+  id: string;
+  path: string;
+  title: string;
+  status: TaskStatus;
+  createdAt: string | null;
+  updatedAt: string | null;
+  completedAt: string | null;
+  due: string | null;
+  scheduled: string | null;
+  deferUntil: string | null;
+  /** Area reference in wiki-link form, e.g. "[[Work]]". */
+  area: string | null;
+  /** Project reference in wiki-link form. */
+  project: string | null;
+  body: string;
+}
+
+export interface Project {
+  id: string;
+  path: string;
+  title: string;
+  status: ProjectStatus | null;
+  area: string | null;
+  startDate: string | null;
+  endDate: string | null;
+  description: string | null;
+  blockedBy: string[] | null;
+  body: string;
+}
+
+export interface Area {
+  id: string;
+  path: string;
+  title: string;
+  status: AreaStatus | null;
+  areaType: string | null;
+  description: string | null;
+  body: string;
+}
+
+export type EntityType = 'task' | 'project' | 'area';
+
+/** Options for creating a task; a missing or null value is not given. */
+export interface CreateTaskOptions {
+  title?: string | null;
+  status?: TaskStatus | null;
+  /** Reference text of the project, normally its title. */
+  projectId?: string | null;
+  areaId?: string | null;
+  scheduled?: string | null;
+  due?: string | null;
+  deferUntil?: string | null;
+}
+
+export interface CreateProjectOptions {
+  title: string;
+  status?: ProjectStatus | null;
+  areaId?: string | null;
+  description?: string | null;
+  startDate?: string | null;
+  endDate?: string | null;
+}
+
+/** Null or missing means unchanged; for references and dates "" clears the field. */
+export interface TaskUpdate {
+  id: string;
+  title?: string | null;
+  status?: TaskStatus | null;
+  project?: string | null;
+  area?: string | null;
+  scheduled?: string | null;
+  due?: string | null;
+  deferUntil?: string | null;
+  body?: string | null;
+}
+
+export interface ProjectUpdate {
+  id: string;
+  title?: string | null;
+  status?: ProjectStatus | null;
+  area?: string | null;
+  description?: string | null;
+  startDate?: string | null;
+  endDate?: string | null;
+  body?: string | null;
+}
+
+export type Theme = 'light' | 'dark' | 'system';
+
+export interface AppPreferences {
+  theme: Theme;
+  quickPaneShortcut: string | null;
+  language: string | null;
+  tasksDir: string | null;
+  areasDir: string | null;
+  projectsDir: string | null;
+  ignore: string[] | null;
+  showObsidianFeatures: boolean | null;
+  permanentDeleteTasks: boolean | null;
+}
+
+export interface CliConfig {
+  tasksDir: string | null;
+  areasDir: string | null;
+  projectsDir: string | null;
+  ignore: string[] | null;
+}
+
+export interface DummyVaultPaths {
+  tasksDir: string | null;
+  areasDir: string | null;
+  projectsDir: string | null;
+}
+
+export type VaultError =
+  | { type: 'notConfigured'; message: string }
+  | { type: 'fileNotFound'; path: string }
+  | { type: 'entityNotFound'; entity_type: string; id: string }
+  | { type: 'readError'; path: string; message: string }
+  | { type: 'writeError'; path: string; message: string }
+  | { type: 'parseError'; path: string; message: string }
+  | { type: 'validationError'; field: string; message: string }
+  | { type: 'watcherError'; message: string }
+  | { type: 'internal'; message: string };
+
+export type RecoveryError =
+  | { type: 'FileNotFound' }
+  | { type: 'ValidationError'; message: string }
+  | { type: 'DataTooLarge'; max_bytes: number }
+  | { type: 'IoError'; message: string }
+  | { type: 'ParseError'; message: string };
+
+export type CliConfigError =
+  | { type: 'HomeNotFound' }
+  | { type: 'FileNotFound' }
+  | { type: 'ReadError'; message: string }
+  | { type: 'ParseError'; message: string };
+
+/** Any JSON value. */
+export type Json = null | boolean | number | string | Json[] | { [key: string]: Json };
