@@ -205,6 +205,12 @@ std::expected<void, std::string> DesktopApp::start() {
                           .minimumSize = QSize(1000, 700)},
                          QStringLiteral("index.html"));
     main_->onCloseRequested = [this] { return closeMainWindow(); };
+    connect(main_->page(), &QWebEnginePage::loadFinished, this, [](bool ok) {
+        if (ok)
+            log::info(kTarget, "Main page loaded");
+        else
+            log::error(kTarget, "Main page failed to load");
+    });
     if (!windowState_.restore(*main_))
         main_->centreOnPrimaryScreen();
     main_->QWidget::show();

@@ -58,10 +58,7 @@ describe('start-up', () => {
       await app.waitForLog('Quick pane window created (hidden)');
       const screen = await screenSize();
       const main = await waitFor('the main window', () => geometry(app, 'Pellix Desktop'));
-      assert.deepEqual(
-        { width: main.width, height: main.height },
-        { width: 1000, height: 700 },
-      );
+      assert.deepEqual({ width: main.width, height: main.height }, { width: 1000, height: 700 });
       assert.ok(Math.abs(main.x - (screen.width - 1000) / 2) <= 1, `x ${main.x}`);
       assert.ok(Math.abs(main.y - (screen.height - 700) / 2) <= 1, `y ${main.y}`);
       assert.equal(await app.pages.main.title(), 'Pellix Desktop');
@@ -69,7 +66,10 @@ describe('start-up', () => {
       await session.x('xdotool', 'windowsize', main.id, '600', '400');
       await sleep(500);
       const after = await geometry(app, 'Pellix Desktop');
-      assert.ok(after.width >= 1000 && after.height >= 700, `shrunk to ${after.width}x${after.height}`);
+      assert.ok(
+        after.width >= 1000 && after.height >= 700,
+        `shrunk to ${after.width}x${after.height}`,
+      );
 
       const configured = await app.invoke('main', 'is_vault_configured');
       assert.deepEqual(configured, { ok: true, value: false });
@@ -84,10 +84,11 @@ describe('start-up', () => {
         await app.waitForLog('Initializing vault from preferences: tasks=');
         const tasks = await app.invoke('main', 'list_tasks');
         assert.equal(tasks.ok, true);
-        assert.deepEqual(
-          tasks.value.map((t) => t.title).sort(),
-          ['Buy milk', 'Call the plumber', 'Write the quarterly report'],
-        );
+        assert.deepEqual(tasks.value.map((t) => t.title).sort(), [
+          'Buy milk',
+          'Call the plumber',
+          'Write the quarterly report',
+        ]);
         const unknown = await app.invoke('main', 'get_task', { id: '0000000000000000' });
         assert.equal(unknown.ok, false);
         assert.equal(unknown.value.type, 'entityNotFound');
@@ -102,7 +103,10 @@ describe('start-up', () => {
   test('a missing vault directory is logged and the program keeps running', async () => {
     await withApp(
       (profile) =>
-        session.writePreferences(profile, vaultPreferences(profile, { areasDir: join(profile.vault, 'gone') })),
+        session.writePreferences(
+          profile,
+          vaultPreferences(profile, { areasDir: join(profile.vault, 'gone') }),
+        ),
       async (app) => {
         await app.waitForLog('Failed to initialize vault: ');
         assert.equal(app.exited, null);
@@ -116,7 +120,7 @@ describe('start-up', () => {
     await withApp(
       (profile) => session.writePreferences(profile, { quickPaneShortcut: 'Ctrl+Nope' }),
       async (app) => {
-        await app.waitForLog('[ERROR][pellix::startup] Failed to register shortcut \'Ctrl+Nope\': ');
+        await app.waitForLog("[ERROR][pellix::startup] Failed to register shortcut 'Ctrl+Nope': ");
         await app.waitForLog(NOT_CONFIGURED);
         assert.equal(app.exited, null);
         const update = await app.invoke('main', 'update_quick_pane_shortcut', { shortcut: null });
@@ -130,11 +134,17 @@ describe('single instance', () => {
   test('a second launch restores the minimised main window and delivers links', async () => {
     await withApp(null, async (app) => {
       await app.invoke('main', 'plugin:window|minimize');
-      await waitFor('minimised', async () => (await app.invoke('main', 'plugin:window|is_minimized')).value);
+      await waitFor(
+        'minimised',
+        async () => (await app.invoke('main', 'plugin:window|is_minimized')).value,
+      );
 
       const plain = await app.secondLaunch();
       assert.equal(plain.code, 0);
-      await waitFor('restored', async () => !(await app.invoke('main', 'plugin:window|is_minimized')).value);
+      await waitFor(
+        'restored',
+        async () => !(await app.invoke('main', 'plugin:window|is_minimized')).value,
+      );
       assert.equal((await app.windowId('Pellix Desktop')).length, 1);
 
       const linked = await app.secondLaunch(['pellix://open?view=inbox']);
@@ -144,7 +154,10 @@ describe('single instance', () => {
         return all.find((e) => e.name === 'deep-link://new-url');
       });
       assert.deepEqual(events.payload, ['pellix://open?view=inbox']);
-      assert.equal((await app.events('quick-pane')).some((e) => e.name === 'deep-link://new-url'), false);
+      assert.equal(
+        (await app.events('quick-pane')).some((e) => e.name === 'deep-link://new-url'),
+        false,
+      );
       assert.equal((await app.windowId('Pellix Desktop')).length, 1);
     });
   });
@@ -163,7 +176,10 @@ describe('quick entry shortcut', () => {
       await waitFor('the quick pane shown', () => visible(app));
       const screen = await screenSize();
       const position = (await app.invoke('quick-pane', 'plugin:window|outer_position')).value;
-      assert.deepEqual(position, { x: Math.trunc((screen.width - 800) / 2), y: Math.trunc((screen.height - 700) / 2) });
+      assert.deepEqual(position, {
+        x: Math.trunc((screen.width - 800) / 2),
+        y: Math.trunc((screen.height - 700) / 2),
+      });
       const size = (await app.invoke('quick-pane', 'plugin:window|inner_size')).value;
       assert.deepEqual(size, { width: 800, height: 700 });
       await session.screenshot('quick-pane-shown');
@@ -171,7 +187,9 @@ describe('quick entry shortcut', () => {
       await press('ctrl+shift+period');
       await waitFor('the quick pane hidden', async () => !(await visible(app)));
 
-      const updated = await app.invoke('main', 'update_quick_pane_shortcut', { shortcut: 'CmdOrCtrl+Shift+K' });
+      const updated = await app.invoke('main', 'update_quick_pane_shortcut', {
+        shortcut: 'CmdOrCtrl+Shift+K',
+      });
       assert.deepEqual(updated, { ok: true, value: null });
       await press('ctrl+shift+period');
       await sleep(700);
@@ -234,7 +252,10 @@ describe('window geometry', () => {
         { x: 40, y: 30, width: 1100, height: 760 },
       );
       await app.invoke('main', 'plugin:window|maximize');
-      await waitFor('maximised', async () => (await app.invoke('main', 'plugin:window|is_maximized')).value);
+      await waitFor(
+        'maximised',
+        async () => (await app.invoke('main', 'plugin:window|is_maximized')).value,
+      );
       await app.invoke('main', 'plugin:window|close');
       await app.exitPromise;
     } finally {
@@ -244,7 +265,10 @@ describe('window geometry', () => {
     app = new App(session, profile);
     await app.start();
     try {
-      await waitFor('maximised again', async () => (await app.invoke('main', 'plugin:window|is_maximized')).value);
+      await waitFor(
+        'maximised again',
+        async () => (await app.invoke('main', 'plugin:window|is_maximized')).value,
+      );
     } finally {
       await app.stop();
     }
@@ -252,7 +276,11 @@ describe('window geometry', () => {
 });
 
 describe('vault watcher', () => {
-  test('an outside edit reaches both pages as vault-changed', { skip: 'the vault watcher is not on main yet' }, () => {});
+  test(
+    'an outside edit reaches both pages as vault-changed',
+    { skip: 'the vault watcher is not on main yet' },
+    () => {},
+  );
 });
 
 describe('navigation', () => {
@@ -281,12 +309,17 @@ describe('navigation', () => {
       assert.equal(page.url(), origin);
 
       await click('http://example.com/from-link');
-      await waitFor('the system opener', () =>
-        existsSync(session.openerLog) && readFileSync(session.openerLog, 'utf8').includes('http://example.com/from-link'),
+      await waitFor(
+        'the system opener',
+        () =>
+          existsSync(session.openerLog) &&
+          readFileSync(session.openerLog, 'utf8').includes('http://example.com/from-link'),
       );
       assert.equal(page.url(), origin);
 
-      const refused = await app.invoke('main', 'plugin:opener|open_url', { url: 'file:///etc/passwd' });
+      const refused = await app.invoke('main', 'plugin:opener|open_url', {
+        url: 'file:///etc/passwd',
+      });
       assert.equal(refused.ok, false);
       const opened = readFileSync(session.openerLog, 'utf8');
       assert.equal(opened.includes('file://'), false);

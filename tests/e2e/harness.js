@@ -3,7 +3,15 @@
 // vault. Pages are reached over Qt WebEngine's remote-debugging port with puppeteer-core.
 
 import { spawn, execFile } from 'node:child_process';
-import { cpSync, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
+import {
+  cpSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  rmSync,
+  writeFileSync,
+  chmodSync,
+} from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -33,7 +41,9 @@ export async function waitFor(what, probe, timeoutMs = 15000, intervalMs = 100) 
     }
     await sleep(intervalMs);
   }
-  throw new Error(`timed out waiting for ${what} (last: ${last instanceof Error ? last.message : JSON.stringify(last)})`);
+  throw new Error(
+    `timed out waiting for ${what} (last: ${last instanceof Error ? last.message : JSON.stringify(last)})`,
+  );
 }
 
 function freePort() {
@@ -122,7 +132,8 @@ export class Session {
       runtime: join(home, 'runtime'),
       vault: join(home, 'vault'),
     };
-    for (const dir of [dirs.data, dirs.config, dirs.cache, dirs.runtime]) mkdirSync(dir, { recursive: true, mode: 0o700 });
+    for (const dir of [dirs.data, dirs.config, dirs.cache, dirs.runtime])
+      mkdirSync(dir, { recursive: true, mode: 0o700 });
     cpSync(join(here, 'fixtures/vault'), dirs.vault, { recursive: true });
     dirs.appData = join(dirs.data, 'app.pellix.desktop');
     dirs.appConfig = join(dirs.config, 'app.pellix.desktop');
@@ -222,9 +233,17 @@ export class App {
 
   async connect() {
     const browserURL = `http://127.0.0.1:${this.port}`;
-    this.browser = await waitFor('the debugging port', () => puppeteer.connect({ browserURL, defaultViewport: null }), 30000, 250);
+    this.browser = await waitFor(
+      'the debugging port',
+      () => puppeteer.connect({ browserURL, defaultViewport: null }),
+      30000,
+      250,
+    );
     this.pages = {};
-    for (const [label, file] of [['main', 'index.html'], ['quick-pane', 'quick-pane.html']]) {
+    for (const [label, file] of [
+      ['main', 'index.html'],
+      ['quick-pane', 'quick-pane.html'],
+    ]) {
       const page = await waitFor(`the ${label} page`, async () => {
         const pages = await this.browser.pages();
         return pages.find((p) => p.url().endsWith(file));
