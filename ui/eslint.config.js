@@ -58,13 +58,6 @@ export default tseslint.config(
     },
   },
   {
-    files: ['src/platform/**'],
-    rules: {
-      'no-restricted-globals': ['error', ...storageGlobals],
-      'no-restricted-properties': ['error', ...storageProperties],
-    },
-  },
-  {
     files: storageOwners,
     rules: {
       'no-restricted-globals': ['error', ...bridgeGlobals],
@@ -76,6 +69,14 @@ export default tseslint.config(
     rules: {
       'no-restricted-globals': ['error', ...bridgeGlobals],
       'no-restricted-properties': ['error', ...bridgeProperties],
+    },
+  },
+  {
+    // Last, so that it also wins over the test-file block.
+    files: ['src/platform/**'],
+    rules: {
+      'no-restricted-globals': ['error', ...storageGlobals],
+      'no-restricted-properties': ['error', ...storageProperties],
     },
   },
 );

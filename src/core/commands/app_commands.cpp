@@ -1,12 +1,14 @@
 #include "commands/app_commands.h"
 
 #include "commands/quick_pane_commands.h"
+#include "commands/service_commands.h"
 #include "commands/vault_commands.h"
 
 namespace pellix {
 
 void register_app_commands(CommandRouter& router, AppContext& context) {
     register_vault_read_commands(router, context.vault);
+    register_service_commands(router, context.platform);
     register_quick_pane_commands(router, context.quick_pane);
 }
 

@@ -2,7 +2,7 @@
 
 #include "log.h"
 #include "services/quick_pane.h"
-#include "services/startup_preferences.h"
+#include "services/preferences_store.h"
 
 namespace pellix {
 namespace {
@@ -23,7 +23,7 @@ std::expected<void, std::string> run_startup(AppContext& context, const StartupH
             return std::unexpected(installed.error());
     }
 
-    const auto first = load_startup_preferences(context.platform);
+    const auto first = load_preferences_quietly(context.platform);
     const std::string shortcut = first && first->quick_pane_shortcut
                                      ? *first->quick_pane_shortcut
                                      : std::string(kDefaultQuickPaneShortcut);
@@ -41,7 +41,7 @@ std::expected<void, std::string> run_startup(AppContext& context, const StartupH
             log::info(kTarget, "Quick pane window created (hidden)");
     }
 
-    const auto prefs = load_startup_preferences(context.platform);
+    const auto prefs = load_preferences_quietly(context.platform);
     if (prefs && is_set(prefs->tasks_dir) && is_set(prefs->projects_dir) &&
         is_set(prefs->areas_dir)) {
         log::info(kTarget, "Initializing vault from preferences: tasks={}, projects={}, areas={}",

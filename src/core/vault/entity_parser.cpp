@@ -2,10 +2,8 @@
 
 #include "vault/entity_id.h"
 #include "vault/front_matter.h"
+#include "vault/front_matter_fields.h"
 #include "vault/text_file.h"
-#include "vault/yaml_scalar.h"
-
-#include <yaml-cpp/yaml.h>
 
 namespace pellix {
 namespace {
@@ -13,60 +11,51 @@ namespace {
 // Decoding failure of a front-matter mapping; the detail is never reported.
 struct DecodeFailure {};
 
-// Finds a string-keyed entry; keys are compared exactly. Null values count as absent.
-YAML::Node lookup(const YAML::Node& map, std::string_view key) {
-    for (const auto& entry : map) {
-        const YAML::Node& k = entry.first;
-        if (k.IsScalar() && k.Scalar() == key) {
-            if (scalar_type(entry.second) == ScalarType::Null)
-                return YAML::Node();
-            return entry.second;
-        }
-    }
-    return YAML::Node(YAML::NodeType::Undefined);
+using Kind = FieldValue::Kind;
+
+// The first entry with this exact key; null values count as absent.
+FieldValue* lookup(FrontMatterFields& map, std::string_view key) {
+    for (auto& [name, value] : map)
+        if (name == key)
+            return value.kind == Kind::Null ? nullptr : &value;
+    return nullptr;
 }
 
-bool present(const YAML::Node& node) {
-    return node.IsDefined() && !node.IsNull();
-}
-
-OptionalText optional_text(const YAML::Node& map, std::string_view key) {
-    const YAML::Node node = lookup(map, key);
-    if (!present(node))
+OptionalText optional_text(FrontMatterFields& map, std::string_view key) {
+    FieldValue* value = lookup(map, key);
+    if (!value)
         return std::nullopt;
-    auto text = as_text(node);
-    if (!text)
+    if (value->kind != Kind::Text)
         throw DecodeFailure{};
-    return text;
+    return std::move(value->text);  // each key is decoded once
 }
 
-std::string required_text(const YAML::Node& map, std::string_view key) {
+std::string required_text(FrontMatterFields& map, std::string_view key) {
     auto text = optional_text(map, key);
     if (!text)
         throw DecodeFailure{};
     return *text;
 }
 
-std::optional<std::vector<std::string>> optional_text_list(const YAML::Node& map,
+std::optional<std::vector<std::string>> optional_text_list(FrontMatterFields& map,
                                                            std::string_view key) {
-    const YAML::Node node = lookup(map, key);
-    if (!present(node))
+    FieldValue* value = lookup(map, key);
+    if (!value)
         return std::nullopt;
-    if (!node.IsSequence())
+    if (value->kind != Kind::List)
         throw DecodeFailure{};
     std::vector<std::string> out;
-    out.reserve(node.size());
-    for (const auto& item : node) {
-        auto text = as_text(item);
-        if (!text)
+    out.reserve(value->items.size());
+    for (FieldValue& item : value->items) {
+        if (item.kind != Kind::Text)
             throw DecodeFailure{};
-        out.push_back(std::move(*text));
+        out.push_back(std::move(item.text));
     }
     return out;
 }
 
 template <typename Status, typename Parse>
-std::optional<Status> optional_status(const YAML::Node& map, Parse parse) {
+std::optional<Status> optional_status(FrontMatterFields& map, Parse parse) {
     auto text = optional_text(map, "status");
     if (!text)
         return std::nullopt;
@@ -76,7 +65,7 @@ std::optional<Status> optional_status(const YAML::Node& map, Parse parse) {
     return status;
 }
 
-Task decode_task(const YAML::Node& map) {
+Task decode_task(FrontMatterFields& map) {
     Task task;
     task.title = required_text(map, "title");
     auto status = optional_status<TaskStatus>(map, parse_task_status);
@@ -95,7 +84,7 @@ Task decode_task(const YAML::Node& map) {
     return task;
 }
 
-Project decode_project(const YAML::Node& map) {
+Project decode_project(FrontMatterFields& map) {
     Project project;
     project.title = required_text(map, "title");
     project.status = optional_status<ProjectStatus>(map, parse_project_status);
@@ -107,7 +96,7 @@ Project decode_project(const YAML::Node& map) {
     return project;
 }
 
-Area decode_area(const YAML::Node& map) {
+Area decode_area(FrontMatterFields& map) {
     Area area;
     area.title = required_text(map, "title");
     area.status = optional_status<AreaStatus>(map, parse_area_status);
@@ -128,14 +117,10 @@ std::expected<Entity, VaultError> parse_entity_text(EntityKind kind, const std::
     if (!split.front_matter)
         return fail();
 
-    YAML::Node map;
-    try {
-        map = YAML::Load(*split.front_matter);
-    } catch (const std::exception&) {
+    std::optional<FrontMatterFields> fields = parse_front_matter_fields(*split.front_matter);
+    if (!fields)
         return fail();
-    }
-    if (!map.IsMap())
-        return fail();
+    FrontMatterFields& map = *fields;
 
     try {
         std::string id = entity_id_for_path(path);

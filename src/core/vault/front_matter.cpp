@@ -22,34 +22,46 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Splits on LF; a CR before the LF is dropped. A final line without LF counts too.
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+// Walks the text line by line: LF ends a line, a CR before it is dropped, and a last line
+// without LF counts too.
+class LineReader {
+  public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    bool next(std::string_view& line) {
+        if (pos_ >= text_.size())
+            return false;
+        std::size_t end = text_.find('\n', pos_);
         if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
+            line = text_.substr(pos_);
+            pos_ = text_.size();
+            return true;
         }
-        std::string_view line = text.substr(start, end - start);
+        line = text_.substr(pos_, end - pos_);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
+        pos_ = end + 1;
+        return true;
     }
-    return lines;
-}
 
-// Each line is prefixed with LF, then leading LFs are stripped.
-std::string join_body(const std::vector<std::string_view>& lines, std::size_t from) {
+  private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// Each remaining line is prefixed with LF, then leading LFs are stripped: so empty lines at
+// the start vanish, line endings become LF and no terminator follows the last line.
+std::string join_body(LineReader& lines) {
     std::string body;
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        body += '\n';
-        body += lines[i];
+    std::string_view line;
+    while (lines.next(line)) {
+        if (body.empty() && line.empty())
+            continue;
+        if (!body.empty())
+            body += '\n';
+        body += line;
     }
-    const std::size_t first = body.find_first_not_of('\n');
-    return first == std::string::npos ? std::string() : body.substr(first);
+    return body;
 }
 
 }  // namespace
@@ -57,27 +69,43 @@ std::string join_body(const std::vector<std::string_view>& lines, std::size_t fr
 SplitFile split_front_matter(std::string_view text) {
     if (text.size() <= 3)
         return {};
-    const std::vector<std::string_view> lines = split_lines(text);
-    if (text.find('\n') == std::string_view::npos || trim_end(lines[0]) != "---")
-        return {std::nullopt, join_body(lines, 0)};
+    LineReader lines(text);
+    std::string_view first;
+    lines.next(first);
+    if (text.find('\n') == std::string_view::npos || trim_end(first) != "---") {
+        LineReader all(text);
+        return {std::nullopt, join_body(all)};
+    }
 
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (trim_end(lines[i]) != "---")
+    const std::size_t yaml_start = first.data() + first.size() - text.data();
+    std::string_view line;
+    while (lines.next(line)) {
+        if (trim_end(line) != "---")
             continue;
-        std::string yaml;
-        for (std::size_t k = 1; k < i; ++k) {
-            if (k > 1)
-                yaml += '\n';
-            yaml += lines[k];
-        }
-        const std::string_view trimmed = trim(yaml);
+        // The lines between the delimiters, CRs before line feeds dropped, then trimmed.
+        const std::string_view between =
+            trim(text.substr(yaml_start, line.data() - text.data() - yaml_start));
         SplitFile out;
-        if (!trimmed.empty())
-            out.front_matter = std::string(trimmed);
-        out.body = join_body(lines, i + 1);
+        if (!between.empty()) {
+            std::string yaml;
+            yaml.reserve(between.size());
+            LineReader inner(between);
+            std::string_view inner_line;
+            bool first_inner = true;
+            while (inner.next(inner_line)) {
+                if (!first_inner)
+                    yaml += '\n';
+                yaml += inner_line;
+                first_inner = false;
+            }
+            out.front_matter = std::move(yaml);
+        }
+        out.body = join_body(lines);
         return out;
     }
-    return {std::nullopt, join_body(lines, 1)};
+    LineReader rest(text);
+    rest.next(first);
+    return {std::nullopt, join_body(rest)};
 }
 
 }  // namespace pellix

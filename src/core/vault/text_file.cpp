@@ -91,12 +91,16 @@ std::expected<std::string, TextFileError> read_utf8_file(const std::string& path
     if (S_ISDIR(st.st_mode))
         return std::unexpected(TextFileError{false, os_error_text(EISDIR)});
 
-    std::string data;
-    if (st.st_size > 0)
-        data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+    // Read straight into the string at the size fstat reports; a file that grew in the
+    // meantime is read on through a small buffer until the end.
+    std::string data(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0), '\0');
+    std::size_t filled = 0;
+    char tail[4096];
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        const bool in_place = filled < data.size();
+        char* target = in_place ? data.data() + filled : tail;
+        const std::size_t room = in_place ? data.size() - filled : sizeof tail;
+        const ssize_t got = ::read(fd.get(), target, room);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -104,8 +108,13 @@ std::expected<std::string, TextFileError> read_utf8_file(const std::string& path
         }
         if (got == 0)
             break;
-        data.append(buffer, static_cast<std::size_t>(got));
+        if (!in_place) {
+            data.resize(filled);
+            data.append(tail, static_cast<std::size_t>(got));
+        }
+        filled += static_cast<std::size_t>(got);
     }
+    data.resize(filled);
     if (!is_valid_utf8(data))
         return std::unexpected(TextFileError{false, "stream did not contain valid UTF-8"});
     return data;

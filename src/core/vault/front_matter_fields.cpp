@@ -1,0 +1,204 @@
+#include "vault/front_matter_fields.h"
+
+#include "vault/yaml_scalar.h"
+
+#include <yaml-cpp/yaml.h>
+
+namespace pellix {
+namespace {
+
+using Kind = FieldValue::Kind;
+
+FieldValue reduce_scalar(const YAML::Node& node) {
+    switch (scalar_type(node)) {
+        case ScalarType::Null:
+            return {Kind::Null, {}, {}};
+        case ScalarType::String:
+            return {Kind::Text, node.IsNull() ? std::string() : node.Scalar(), {}};
+        default:
+            return {Kind::NonText, {}, {}};
+    }
+}
+
+FieldValue reduce(const YAML::Node& node, bool top_level) {
+    if (node.IsSequence()) {
+        if (!top_level)
+            return {Kind::NonText, {}, {}};
+        FieldValue list{Kind::List, {}, {}};
+        list.items.reserve(node.size());
+        for (const auto& item : node)
+            list.items.push_back(reduce(item, false));
+        return list;
+    }
+    if (node.IsMap())
+        return {Kind::NonText, {}, {}};
+    return reduce_scalar(node);
+}
+
+bool is_key_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+}
+
+// Bytes that make the fast reader step aside: controls, tabs, NEL and other C1 controls,
+// and the byte-order mark, whose treatment the full parser decides.
+bool has_awkward_bytes(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F)
+            return true;
+        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xA0)
+            return true;
+        if (c == 0xEF && s.substr(i, 3) == "\xEF\xBB\xBF")
+            return true;
+        if (c == 0xE2 && (s.substr(i, 3) == "\xE2\x80\xA8" || s.substr(i, 3) == "\xE2\x80\xA9"))
+            return true;
+    }
+    return false;
+}
+
+std::string_view trim_spaces(std::string_view s) {
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    return s;
+}
+
+// A one-line scalar in one of the simple shapes, or nothing.
+std::optional<FieldValue> simple_scalar(std::string_view raw) {
+    const std::string_view v = trim_spaces(raw);
+    if (v.empty())
+        return FieldValue{Kind::Null, {}, {}};
+    const char first = v.front();
+    if (first == '"' || first == '\'') {
+        if (v.size() < 2 || v.back() != first)
+            return std::nullopt;
+        const std::string_view inner = v.substr(1, v.size() - 2);
+        if (inner.find(first) != std::string_view::npos)
+            return std::nullopt;
+        if (first == '"' && inner.find('\\') != std::string_view::npos)
+            return std::nullopt;
+        return FieldValue{Kind::Text, std::string(inner), {}};
+    }
+    static constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
+    if (kIndicators.find(first) != std::string_view::npos)
+        return std::nullopt;
+    if (v.find(": ") != std::string_view::npos || v.find(" #") != std::string_view::npos ||
+        v.back() == ':')
+        return std::nullopt;
+    // Flow indicators inside a plain scalar are legal in block context but rare; leave them
+    // to the full parser rather than reason about them here.
+    if (v.find_first_of("[]{}") != std::string_view::npos)
+        return std::nullopt;
+    switch (resolve_plain_scalar(v)) {
+        case ScalarType::Null:
+            return FieldValue{Kind::Null, {}, {}};
+        case ScalarType::String:
+            return FieldValue{Kind::Text, std::string(v), {}};
+        default:
+            return FieldValue{Kind::NonText, {}, {}};
+    }
+}
+
+}  // namespace
+
+std::optional<FrontMatterFields> parse_simple_front_matter(std::string_view yaml) {
+    FrontMatterFields fields;
+    fields.reserve(16);
+    std::size_t pos = 0;
+    FieldValue* open_list = nullptr;  // the key with an empty value whose items may follow
+    std::size_t list_indent = std::string_view::npos;
+    while (pos <= yaml.size()) {
+        std::size_t end = yaml.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = yaml.size();
+        const std::string_view line = yaml.substr(pos, end - pos);
+        pos = end + 1;
+        if (has_awkward_bytes(line))
+            return std::nullopt;
+        if (line.empty()) {
+            if (end == yaml.size())
+                break;
+            return std::nullopt;  // blank lines can continue a scalar; leave them to YAML
+        }
+
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view content = line.substr(indent);
+        if (content.starts_with("- ") || content == "-") {
+            if (!open_list || content == "-")
+                return std::nullopt;
+            if (list_indent == std::string_view::npos)
+                list_indent = indent;
+            if (indent != list_indent)
+                return std::nullopt;
+            auto item = simple_scalar(content.substr(2));
+            if (!item || item->kind == Kind::Null)
+                return std::nullopt;
+            open_list->kind = Kind::List;
+            open_list->items.push_back(std::move(*item));
+            continue;
+        }
+        if (indent != 0)
+            return std::nullopt;
+        open_list = nullptr;
+        list_indent = std::string_view::npos;
+
+        std::size_t k = 0;
+        while (k < line.size() && is_key_char(line[k]))
+            ++k;
+        if (k == 0 || line[0] == '-' || k >= line.size() || line[k] != ':')
+            return std::nullopt;
+        if (k + 1 < line.size() && line[k + 1] != ' ')
+            return std::nullopt;
+        const std::string_view key = line.substr(0, k);
+        for (const auto& [existing, value] : fields)
+            if (existing == key)
+                return std::nullopt;  // duplicates: the full parser decides
+
+        auto value = simple_scalar(line.substr(k + 1));
+        if (!value)
+            return std::nullopt;
+        fields.emplace_back(std::string(key), std::move(*value));
+        if (fields.back().second.kind == Kind::Null)
+            open_list = &fields.back().second;
+        if (end == yaml.size())
+            break;
+    }
+    if (fields.empty())
+        return std::nullopt;
+    return fields;
+}
+
+std::optional<FrontMatterFields> parse_yaml_front_matter(std::string_view yaml) {
+    YAML::Node map;
+    try {
+        map = YAML::Load(std::string(yaml));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!map.IsMap())
+        return std::nullopt;
+    FrontMatterFields fields;
+    try {
+        for (const auto& entry : map) {
+            const YAML::Node& key = entry.first;
+            if (!key.IsScalar())
+                continue;
+            fields.emplace_back(key.Scalar(), reduce(entry.second, true));
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return fields;
+}
+
+std::optional<FrontMatterFields> parse_front_matter_fields(std::string_view yaml) {
+    if (auto fast = parse_simple_front_matter(yaml))
+        return fast;
+    return parse_yaml_front_matter(yaml);
+}
+
+}  // namespace pellix

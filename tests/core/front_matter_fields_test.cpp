@@ -1,0 +1,118 @@
+#include "vault/front_matter_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace pellix {
+namespace {
+
+std::string describe(const FieldValue& v) {
+    switch (v.kind) {
+        case FieldValue::Kind::Null:
+            return "null";
+        case FieldValue::Kind::Text:
+            return "text(" + v.text + ")";
+        case FieldValue::Kind::NonText:
+            return "other";
+        case FieldValue::Kind::List: {
+            std::string out = "[";
+            for (const auto& item : v.items)
+                out += describe(item) + ",";
+            return out + "]";
+        }
+    }
+    return "?";
+}
+
+std::string describe(const std::optional<FrontMatterFields>& fields) {
+    if (!fields)
+        return "<none>";
+    std::string out;
+    for (const auto& [key, value] : *fields)
+        out += key + "=" + describe(value) + "; ";
+    return out;
+}
+
+TEST(FrontMatterFields, FastReaderTakesTheCommonShapes) {
+    const std::vector<std::string> common = {
+        "title: Buy milk\nstatus: inbox",
+        "title: \"Quoted: title\"\nstatus: done\ncreated-at: 2025-01-02T10:00:00Z",
+        "title: A\narea: \"[[Work]]\"\nprojects:\n  - \"[[Alpha]]\"\n  - '[[Beta]]'",
+        "title: A\nprojects:\n- \"[[Alpha]]\"\ndue:",
+        "title: Café au lait, twice\npriority: 2\ntags:\n  - errand",
+    };
+    for (const auto& yaml : common) {
+        const auto fast = parse_simple_front_matter(yaml);
+        ASSERT_TRUE(fast) << yaml;
+        EXPECT_EQ(describe(fast), describe(parse_yaml_front_matter(yaml))) << yaml;
+    }
+}
+
+TEST(FrontMatterFields, FastReaderStepsAsideForEverythingElse) {
+    const std::vector<std::string> other = {
+        "title: |\n  block",
+        "title: >\n  folded",
+        "title: &a x\nb: *a",
+        "title: A # comment",
+        "# comment\ntitle: A",
+        "title: 'it''s'",
+        "title: \"a\\tb\"",
+        "title: A\n\nstatus: inbox",
+        "title: a\n  continued",
+        "title: [a, b]",
+        "title: {a: 1}",
+        "title: A\ntitle: B",
+        "? complex\n: key",
+        "title:\tA",
+        "\"quoted key\": A",
+        "title: !!str 5",
+        "title:A",
+        "list:\n  - a\n   - b",
+    };
+    for (const auto& yaml : other)
+        EXPECT_FALSE(parse_simple_front_matter(yaml)) << yaml;
+}
+
+// Whatever the fast reader accepts, it must read exactly as the full YAML parser does.
+TEST(FrontMatterFields, FastReaderAgreesWithFullParserOnRandomInput) {
+    const std::vector<std::string> keys = {"title", "status", "due", "projects",
+                                           "tags",  "a-b",    "x_1", "9"};
+    const std::vector<std::string> values = {
+        "",     "A",    "~",    "null",  "Null",  "true",  "False",      "yes",      "no",
+        "on",   "5",    "-5",   "+5",    "0o17",  "0x1F",  "0x1G",       "1.5",      ".5",
+        "1e3",  "1e",   ".inf", "-.Inf", ".nan",  "1_000", "2025-01-15", "20250115", "a:b",
+        "a: b", "a #b", "a#b",  "'q'",   "\"q\"", "'a'b'", "\"a\"b\"",   "[[X]]",    "\"[[X]]\"",
+        "é ü",  "a, b", "-",    "- x",   "?",     ": x",   "%x",         "@x",       "`x`",
+        "!x",   "&x",   "*x",   "|",     ">",     "x:",    "  spaced  ", "0",        "00",
+        "1.",   "+.5",  "NULL", "TRUE",  "\"\"",  "''",    "a\\b"};
+    std::mt19937 rng(1234);
+    auto pick = [&rng](const auto& list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(rng)];
+    };
+    int accepted = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string yaml;
+        const int lines = 1 + static_cast<int>(rng() % 5);
+        for (int i = 0; i < lines; ++i) {
+            if (i)
+                yaml += '\n';
+            const std::string value = pick(values);
+            yaml += pick(keys) + ":" + (value.empty() ? "" : " " + value);
+            if (value.empty() && rng() % 2) {
+                const std::string indent = rng() % 2 ? "  " : "";
+                for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k)
+                    yaml += "\n" + indent + "- " + pick(values);
+            }
+        }
+        const auto fast = parse_simple_front_matter(yaml);
+        if (!fast)
+            continue;
+        ++accepted;
+        EXPECT_EQ(describe(fast), describe(parse_yaml_front_matter(yaml))) << yaml;
+    }
+    EXPECT_GT(accepted, 500);  // the comparison means little if the fast reader never runs
+}
+
+}  // namespace
+}  // namespace pellix

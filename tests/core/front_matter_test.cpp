@@ -1,0 +1,46 @@
+#include "vault/front_matter.h"
+
+#include <gtest/gtest.h>
+
+namespace pellix {
+namespace {
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    std::optional<std::string> front_matter;
+    std::string body;
+};
+
+TEST(FrontMatter, SplitsAsTheFileFormatSays) {
+    const std::vector<SplitCase> cases = {
+        {"empty", "", std::nullopt, ""},
+        {"three bytes", "---", std::nullopt, ""},
+        {"no line feed", "---title", std::nullopt, "---title"},
+        {"plain text", "Hello\nWorld", std::nullopt, "Hello\nWorld"},
+        {"simple", "---\ntitle: A\n---\nBody", "title: A", "Body"},
+        {"nothing after closing", "---\ntitle: A\nstatus: inbox\n---\n", "title: A\nstatus: inbox",
+         ""},
+        {"opening with trailing blank", "---  \ntitle: A\n---\nB", "title: A", "B"},
+        {"opening with CR", "---\r\ntitle: A\r\n---\r\nB\r\n", "title: A", "B"},
+        {"blank before opening", " ---\ntitle: A\n---\nB", std::nullopt, " ---\ntitle: A\n---\nB"},
+        {"bom before opening", "\xEF\xBB\xBF---\ntitle: A\n---\n", std::nullopt,
+         "\xEF\xBB\xBF---\ntitle: A\n---"},
+        {"no closing line", "---\ntitle: A\nmore", std::nullopt, "title: A\nmore"},
+        {"only white space between", "---\n  \n\t\n---\nB", std::nullopt, "B"},
+        {"body line endings", "---\nt: 1\n---\n\n\nHello\r\nWorld\n", "t: 1", "Hello\nWorld"},
+        {"blank-only line kept", "---\nt: 1\n---\n  \nX", "t: 1", "  \nX"},
+        {"body of empty lines", "---\nt: 1\n---\n\n\n\n", "t: 1", ""},
+        {"closing with trailing blanks", "---\nt: 1\n---   \nX", "t: 1", "X"},
+        {"inner text trimmed", "---\n\n  t: 1\n\n---\nX", "t: 1", "X"},
+        {"second delimiter in body", "---\nt: 1\n---\nA\n---\nB", "t: 1", "A\n---\nB"},
+    };
+    for (const auto& c : cases) {
+        const SplitFile split = split_front_matter(c.text);
+        EXPECT_EQ(split.front_matter, c.front_matter) << c.name;
+        EXPECT_EQ(split.body, c.body) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace pellix

@@ -1,0 +1,169 @@
+import { MutationObserver, QueryClient, type MutationOptions } from '@tanstack/react-query';
+import { toast } from 'sonner';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { coreCommands, type Task } from '../platform';
+import { commandError, deferred } from '../test-support/mock-core';
+import { makeTask } from '../test-support/records';
+import { createQueryClient } from './query-client';
+import { queryKeys } from './query-keys';
+import { taskCreateMutation, taskDeleteMutation, taskUpdateMutation } from './task-writes';
+
+vi.mock('../platform', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('../platform')>();
+  const { mockCoreCommands } = await import('../test-support/mock-core');
+  return { ...actual, coreCommands: mockCoreCommands() };
+});
+
+const core = vi.mocked(coreCommands);
+const notFound = { type: 'entityNotFound', entity_type: 'Task', id: 't1' };
+
+let client: QueryClient;
+
+function noRetryClient(): QueryClient {
+  const base = createQueryClient();
+  base.setDefaultOptions({
+    queries: base.getDefaultOptions().queries,
+    mutations: { retry: false },
+  });
+  return base;
+}
+
+function run<TData, TVars, TContext>(
+  options: MutationOptions<TData, Error, TVars, TContext>,
+  vars: TVars,
+): Promise<TData> {
+  return new MutationObserver(client, options).mutate(vars);
+}
+
+const tasks = () => client.getQueryData<Task[]>(queryKeys.tasks);
+
+beforeEach(() => {
+  vi.clearAllMocks();
+  client = noRetryClient();
+});
+afterEach(() => client.clear());
+
+describe('optimistic task update', () => {
+  it('shows the change at once when the task is cached under its own key, then the answer', async () => {
+    const original = makeTask({ id: 't1', due: '2025-01-10', title: 'Old' });
+    client.setQueryData(queryKeys.tasks, [original, makeTask({ id: 't2' })]);
+    client.setQueryData(queryKeys.task('t1'), original);
+    const answer = deferred<Task>();
+    core.updateTask.mockReturnValue(answer.promise);
+
+    const pending = run(taskUpdateMutation(client), { id: 't1', due: '', title: 'New' });
+    await vi.waitFor(() => expect(core.updateTask).toHaveBeenCalled());
+
+    // Cleared field and new title are visible before the core answers.
+    expect(tasks()?.[0]).toMatchObject({ id: 't1', due: null, title: 'New' });
+    expect(client.getQueryData<Task>(queryKeys.task('t1'))?.due).toBeNull();
+
+    const saved = makeTask({ id: 't1', title: 'New', updatedAt: '2025-01-11T00:00:00Z' });
+    answer.resolve(saved);
+    await pending;
+    expect(tasks()?.[0]).toEqual(saved);
+    expect(tasks()).toHaveLength(2);
+  });
+
+  it('changes nothing before the answer when only the list holds the task', async () => {
+    const original = makeTask({ id: 't1', status: 'ready' });
+    client.setQueryData(queryKeys.tasks, [original]);
+    const answer = deferred<Task>();
+    core.updateTask.mockReturnValue(answer.promise);
+
+    const pending = run(taskUpdateMutation(client), { id: 't1', status: 'done' });
+    await vi.waitFor(() => expect(core.updateTask).toHaveBeenCalled());
+    expect(tasks()?.[0]?.status).toBe('ready');
+
+    answer.reject(commandError('update_task', notFound));
+    await expect(pending).rejects.toThrow('Task not found: t1');
+    expect(tasks()).toEqual([original]);
+    expect(client.getQueryData(queryKeys.task('t1'))).toBeUndefined();
+  });
+
+  it('rolls list and entry back and toasts the formatted error when the core refuses', async () => {
+    const original = makeTask({ id: 't1', scheduled: '2025-02-01' });
+    client.setQueryData(queryKeys.tasks, [original]);
+    client.setQueryData(queryKeys.task('t1'), original);
+    core.updateTask.mockRejectedValue(
+      commandError('update_task', { type: 'writeError', path: '/x.md', message: 'disk full' }),
+    );
+    const errorToast = vi.spyOn(toast, 'error');
+
+    await expect(
+      run(taskUpdateMutation(client), { id: 't1', scheduled: '2025-03-01' }),
+    ).rejects.toThrow('Failed to write file: disk full');
+
+    expect(tasks()).toEqual([original]);
+    expect(client.getQueryData(queryKeys.task('t1'))).toEqual(original);
+    expect(errorToast).toHaveBeenCalledWith('Updating task failed', {
+      description: 'Failed to write file: disk full',
+    });
+  });
+
+  it('cancels a list fetch in flight so that it cannot overwrite the optimistic record', async () => {
+    const original = makeTask({ id: 't1', title: 'Old' });
+    client.setQueryData(queryKeys.tasks, [original]);
+    client.setQueryData(queryKeys.task('t1'), original);
+    const staleFetch = deferred<Task[]>();
+    void client
+      .fetchQuery({ queryKey: queryKeys.tasks, queryFn: () => staleFetch.promise, staleTime: 0 })
+      .catch(() => undefined);
+    core.updateTask.mockReturnValue(new Promise(() => undefined));
+
+    void run(taskUpdateMutation(client), { id: 't1', title: 'New' });
+    await vi.waitFor(() => expect(core.updateTask).toHaveBeenCalled());
+    staleFetch.resolve([original]);
+    await Promise.resolve();
+
+    expect(tasks()?.[0]?.title).toBe('New');
+  });
+
+  it('retries a refused write once after a second, toasting each failure', async () => {
+    vi.useFakeTimers();
+    try {
+      client = createQueryClient();
+      core.updateTask.mockRejectedValue(commandError('update_task', notFound));
+      const errorToast = vi.spyOn(toast, 'error');
+      const pending = run(taskUpdateMutation(client), { id: 't1', title: 'x' }).catch(
+        (error: Error) => error,
+      );
+      await vi.advanceTimersByTimeAsync(999);
+      expect(core.updateTask).toHaveBeenCalledTimes(1);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(core.updateTask).toHaveBeenCalledTimes(2);
+      expect(await pending).toBeInstanceOf(Error);
+      expect(errorToast).toHaveBeenCalledTimes(2);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
+describe('create and permanent delete', () => {
+  it('appends a created task, making the list when none is cached', async () => {
+    const created = makeTask({ id: 'new' });
+    core.createTask.mockResolvedValue(created);
+    await run(taskCreateMutation(client), { title: 'new' });
+    expect(tasks()).toEqual([created]);
+    expect(client.getQueryData(queryKeys.task('new'))).toEqual(created);
+  });
+
+  it('removes the task at once and puts it back when the delete fails', async () => {
+    const kept = makeTask({ id: 'a' });
+    const doomed = makeTask({ id: 'b' });
+    client.setQueryData(queryKeys.tasks, [kept, doomed]);
+    client.setQueryData(queryKeys.task('b'), doomed);
+    const answer = deferred<null>();
+    core.deleteTask.mockReturnValue(answer.promise);
+
+    const pending = run(taskDeleteMutation(client), 'b');
+    await vi.waitFor(() => expect(core.deleteTask).toHaveBeenCalledWith('b', true));
+    expect(tasks()).toEqual([kept]);
+    expect(client.getQueryData(queryKeys.task('b'))).toBeUndefined();
+
+    answer.reject(commandError('delete_task', { type: 'writeError', path: 'b', message: 'busy' }));
+    await expect(pending).rejects.toThrow();
+    expect(tasks()).toEqual([kept, doomed]);
+  });
+});

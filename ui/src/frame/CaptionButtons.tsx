@@ -1,0 +1,114 @@
+import { Copy, Minus, Square, X } from 'lucide-react';
+import { Tooltip } from 'radix-ui';
+import { useEffect, useState, type ReactNode } from 'react';
+import { useTranslation } from 'react-i18next';
+import { currentWindow } from '../platform';
+import { windowActions } from './window-actions';
+
+function useMaximized(): [boolean, (value: boolean) => void] {
+  const [maximized, setMaximized] = useState(false);
+  useEffect(() => {
+    let live = true;
+    const read = () =>
+      currentWindow.isMaximized().then(
+        (value) => live && setMaximized(value),
+        () => undefined,
+      );
+    void read();
+    window.addEventListener('resize', read);
+    return () => {
+      live = false;
+      window.removeEventListener('resize', read);
+    };
+  }, []);
+  return [maximized, setMaximized];
+}
+
+interface CaptionProps {
+  tooltip: string;
+  label: string;
+  testId: string;
+  destructive?: boolean;
+  onClick: () => void;
+  children: ReactNode;
+}
+
+function CaptionButton({ tooltip, label, testId, destructive, onClick, children }: CaptionProps) {
+  return (
+    <Tooltip.Root>
+      <Tooltip.Trigger asChild>
+        <button
+          type="button"
+          aria-label={label}
+          data-testid={testId}
+          onClick={onClick}
+          onMouseDown={(event) => event.stopPropagation()}
+          onDoubleClick={(event) => event.stopPropagation()}
+          className={`inline-flex h-8 w-12 items-center justify-center text-muted transition-colors ${
+            destructive ? 'hover:bg-danger hover:text-white' : 'hover:bg-hover hover:text-fg'
+          }`}
+        >
+          {children}
+        </button>
+      </Tooltip.Trigger>
+      <Tooltip.Portal>
+        <Tooltip.Content
+          side="bottom"
+          sideOffset={4}
+          className="z-50 rounded-md border border-line bg-app px-2 py-1 text-xs text-fg shadow-[var(--shadow)]"
+        >
+          {tooltip}
+        </Tooltip.Content>
+      </Tooltip.Portal>
+    </Tooltip.Root>
+  );
+}
+
+/** Minimize, maximize or restore, and close, as on Windows. */
+export function CaptionButtons() {
+  const { t } = useTranslation();
+  const [maximized, setMaximized] = useMaximized();
+
+  const toggleMaximized = async () => {
+    try {
+      await (maximized ? currentWindow.unmaximize() : currentWindow.maximize());
+      setMaximized(!maximized);
+    } catch {
+      await windowActions.toggleMaximize();
+    }
+  };
+
+  return (
+    <div className="flex h-full items-stretch">
+      <CaptionButton
+        tooltip={t('titlebar.minimize')}
+        label={t('titlebar.minimizeWindow')}
+        testId="caption-minimize"
+        onClick={() => void windowActions.minimize()}
+      >
+        <Minus size={15} strokeWidth={1.5} />
+      </CaptionButton>
+      <CaptionButton
+        tooltip={t(maximized ? 'titlebar.restore' : 'titlebar.maximize')}
+        label={t(maximized ? 'titlebar.restoreWindow' : 'titlebar.maximizeWindow')}
+        testId="caption-maximize"
+        onClick={() => void toggleMaximized()}
+      >
+        {maximized ? (
+          <Copy size={12} strokeWidth={1.5} className="-scale-x-100" />
+        ) : (
+          <Square size={11} strokeWidth={1.5} />
+        )}
+      </CaptionButton>
+      <CaptionButton
+        tooltip={t('titlebar.close')}
+        label={t('titlebar.closeWindow')}
+        testId="caption-close"
+        destructive
+        onClick={() => void windowActions.close()}
+      >
+        <X size={16} strokeWidth={1.5} />
+      </CaptionButton>
+    </div>
+  );
+}

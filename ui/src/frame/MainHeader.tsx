@@ -1,0 +1,58 @@
+import { ChevronLeft, ChevronRight } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import { useEntitySelectors } from '../data/use-entity-selectors';
+import { AreaBadges } from './AreaBadges';
+import { headerTitle, viewModeKeyOf } from './header-title';
+import { IconButton } from './IconButton';
+import { useNavigationStore } from './navigation-store';
+import { ProjectStatusMenu } from './ProjectStatusMenu';
+import { useNavigationActions } from './use-navigation-actions';
+import { ViewModeSwitch } from './ViewModeSwitch';
+
+export function MainHeader() {
+  const { t } = useTranslation();
+  const selection = useNavigationStore((state) => state.selection);
+  const canGoBack = useNavigationStore((state) => state.history.length > 0);
+  const canGoForward = useNavigationStore((state) => state.future.length > 0);
+  const { goBack, goForward } = useNavigationActions();
+  const selectors = useEntitySelectors();
+  const modeKey = viewModeKeyOf(selection);
+  const project = selection.type === 'project' ? selectors.getProjectById(selection.id) : undefined;
+
+  return (
+    <div
+      data-testid="main-header"
+      className="flex h-14 shrink-0 items-center gap-3 border-b border-line px-4"
+    >
+      <div className="flex items-center gap-0.5">
+        <IconButton
+          tooltip={t('commands.goBack.label')}
+          data-testid="nav-back"
+          disabled={!canGoBack}
+          onClick={goBack}
+        >
+          <ChevronLeft size={16} strokeWidth={1.75} />
+        </IconButton>
+        <IconButton
+          tooltip={t('commands.goForward.label')}
+          data-testid="nav-forward"
+          disabled={!canGoForward}
+          onClick={goForward}
+        >
+          <ChevronRight size={16} strokeWidth={1.75} />
+        </IconButton>
+      </div>
+      <h1
+        data-testid="header-title"
+        className="min-w-0 truncate text-[17px] font-semibold tracking-[-0.01em] text-fg"
+      >
+        {headerTitle(selection, selectors, t)}
+      </h1>
+      <div className="ml-auto flex items-center gap-3">
+        {selection.type === 'area' && <AreaBadges areaId={selection.id} />}
+        {project && <ProjectStatusMenu project={project} />}
+        {modeKey && <ViewModeSwitch modeKey={modeKey} />}
+      </div>
+    </div>
+  );
+}
