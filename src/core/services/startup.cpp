@@ -1,8 +1,8 @@
 #include "services/startup.h"
 
 #include "log.h"
-#include "services/quick_pane.h"
 #include "services/preferences_store.h"
+#include "services/quick_pane.h"
 
 namespace pellix {
 namespace {
