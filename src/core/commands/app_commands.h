@@ -2,6 +2,7 @@
 
 #include "commands/command_router.h"
 #include "platform.h"
+#include "services/quick_pane.h"
 #include "vault/vault_manager.h"
 
 namespace pellix {
@@ -10,6 +11,8 @@ namespace pellix {
 struct AppContext {
     Platform& platform;
     VaultManager& vault;
+    // The quick entry window and its shortcut slot, one per process.
+    QuickPane quick_pane{platform};
 };
 
 // Fills the router with every command the core offers.

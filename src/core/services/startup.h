@@ -1,0 +1,25 @@
+#pragma once
+
+#include "commands/app_commands.h"
+
+#include <expected>
+#include <functional>
+#include <string>
+
+namespace pellix {
+
+// The shell's parts of the set-up step.
+struct StartupHooks {
+    // Installs the global-shortcut service; a failure stops start-up.
+    std::function<std::expected<void, std::string>()> install_shortcuts;
+    // Creates the hidden quick entry window; the error reads "Failed to create quick pane
+    // window: " + reason.
+    std::function<std::expected<void, std::string>()> create_quick_pane;
+};
+
+// Runs the set-up step on the UI thread: shortcut service, preferences, quick entry shortcut
+// and window, then the vault when the preferences name all three directories. Only a failure
+// to install the shortcut service is returned; everything else is logged and start-up goes on.
+std::expected<void, std::string> run_startup(AppContext& context, const StartupHooks& hooks);
+
+}  // namespace pellix

@@ -1,0 +1,93 @@
+#include "bridge.h"
+
+#include "commands/command_router.h"
+#include "platform_operations.h"
+#include "window_registry.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace pellix::shell {
+namespace {
+
+QString toText(const nlohmann::ordered_json& value) {
+    return QString::fromStdString(
+        value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+nlohmann::json parseArgs(const QString& text, std::string& error) {
+    if (text.trimmed().isEmpty())
+        return nlohmann::json::object();
+    nlohmann::json args = nlohmann::json::parse(text.toStdString(), nullptr, false);
+    if (args.is_discarded() || !args.is_object()) {
+        error = "arguments must be a JSON object";
+        return {};
+    }
+    return args;
+}
+
+}  // namespace
+
+Bridge::Bridge(const CommandRouter& router, PlatformOperations& operations, WindowRegistry& windows,
+               ShellWindow& window, QObject* parent)
+    : QObject(parent),
+      router_(router),
+      operations_(operations),
+      windows_(windows),
+      window_(window) {}
+
+void Bridge::invoke(int callId, const QString& command, const QString& argsJson) {
+    const auto answer = [this, callId](const CommandResult& result) {
+        emit settled(callId, result.has_value(), toText(result ? *result : result.error()));
+    };
+    std::string error;
+    const nlohmann::json args = parseArgs(argsJson, error);
+    if (!error.empty()) {
+        answer(std::unexpected(nlohmann::ordered_json("invalid args for command " +
+                                                      command.toStdString() + ": " + error)));
+        return;
+    }
+
+    const std::string name = command.toStdString();
+    if (name.starts_with("plugin:")) {
+        answer(operations_.run(window_, name, args));
+        return;
+    }
+    const CommandSpec* spec = router_.find(name);
+    if (!spec) {
+        answer(std::unexpected(nlohmann::ordered_json(unknown_command_text(name))));
+        return;
+    }
+    if (auto rejection = CommandRouter::validate(*spec, args)) {
+        answer(std::unexpected(nlohmann::ordered_json(*rejection)));
+        return;
+    }
+    if (spec->runs == RunsOn::UiThread) {
+        // Calls arrive on the main thread one by one, so running here keeps their order.
+        answer(CommandRouter::run(*spec, args));
+        return;
+    }
+    QPointer<Bridge> self(this);
+    QThreadPool::globalInstance()->start([self, spec, args, callId] {
+        CommandResult result = CommandRouter::run(*spec, args);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, callId, result = std::move(result)] {
+                if (self)
+                    emit self->settled(callId, result.has_value(),
+                                       toText(result ? *result : result.error()));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Bridge::emitEvent(const QString& name, const QString& payloadJson,
+                       const QString& targetLabel) {
+    nlohmann::json payload = nlohmann::json::parse(payloadJson.toStdString(), nullptr, false);
+    if (payload.is_discarded())
+        payload = nullptr;
+    windows_.sendEvent(name, payload, targetLabel);
+}
+
+}  // namespace pellix::shell

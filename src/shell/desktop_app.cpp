@@ -1,0 +1,268 @@
+#include "desktop_app.h"
+
+#include "app_identity.h"
+#include "app_page.h"
+#include "bridge.h"
+#include "log.h"
+#include "page_scheme_handler.h"
+#include "platform_operations.h"
+#include "services/startup.h"
+#include "shell_window.h"
+#include "single_instance.h"
+#include "x11_shortcuts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace pellix::shell {
+namespace {
+
+constexpr std::string_view kTarget = "pellix::shell";
+
+// The single place where the vault's watcher comes in: the factory that starts a directory
+// watcher for a configuration, emitting `vault-changed` through the platform.
+WatcherStarter vaultWatcherStarter(Platform&) {
+    return {};
+}
+
+QDir packagedPagesDir() {
+    const QString fromEnvironment = qEnvironmentVariable("PELLIX_PAGES_DIR");
+    if (!fromEnvironment.isEmpty())
+        return QDir(fromEnvironment);
+    const QDir installed(QStringLiteral(PELLIX_PAGES_INSTALL_DIR));
+    if (installed.exists(QStringLiteral("index.html")))
+        return installed;
+    return QDir(QStringLiteral(PELLIX_SOURCE_DIR "/ui/dist"));
+}
+
+// Qt's web channel client, limited to our own origin, plus a guard that keeps links with
+// script or file addresses from doing anything when clicked.
+QString pageBootstrap(const QString& origin) {
+    QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    channel.open(QIODevice::ReadOnly);
+    return QStringLiteral(
+               "(function () {\n"
+               "if (location.origin !== %1) return;\n"
+               "%2\n"
+               "window.QWebChannel = QWebChannel;\n"
+               "document.addEventListener('click', function (event) {\n"
+               "  var link = event.target && event.target.closest ? "
+               "event.target.closest('a[href]') : null;\n"
+               "  if (!link) return;\n"
+               "  var scheme = link.protocol;\n"
+               "  if (scheme === 'javascript:' || scheme === 'file:' || scheme === 'data:' ||\n"
+               "      scheme === 'blob:' || scheme === 'vbscript:') {\n"
+               "    event.preventDefault();\n"
+               "    event.stopImmediatePropagation();\n"
+               "    console.warn('Refused link with scheme ' + scheme);\n"
+               "  }\n"
+               "}, true);\n"
+               "})();\n")
+        .arg(QString::fromStdString(nlohmann::json(origin.toStdString()).dump()),
+             QString::fromUtf8(channel.readAll()));
+}
+
+}  // namespace
+
+QStringList deepLinks(const QStringList& arguments) {
+    QStringList links;
+    for (const QString& argument : arguments)
+        if (argument.startsWith(QLatin1String("pellix://"), Qt::CaseInsensitive))
+            links.append(argument);
+    return links;
+}
+
+DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments)
+    : instance_(instance),
+      launchLinks_(deepLinks(arguments)),
+      platform_(windows_),
+      vault_(std::make_unique<VaultManager>(vaultWatcherStarter(platform_))),
+      context_(new AppContext{platform_, *vault_}),
+      origin_(platform_.is_dev_build()),
+      windowState_(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) {
+    register_app_commands(router_, *context_);
+
+    profile_ = new QWebEngineProfile(QStringLiteral("pellix"), this);
+    if (!platform_.is_dev_build()) {
+        const QDir pages = packagedPagesDir();
+        if (!pages.exists(QStringLiteral("index.html")))
+            log::error(kTarget, "No packaged pages in {}", pages.absolutePath().toStdString());
+        profile_->installUrlSchemeHandler(kPageScheme, new PageSchemeHandler(pages, this));
+    }
+
+    operations_ = new PlatformOperations(
+        windows_, platform_,
+        ShellHooks{
+            .exit = [](int code) { QCoreApplication::exit(code); },
+            .restart =
+                [this] {
+                    instance_.release();
+                    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+                    QCoreApplication::exit(0);
+                },
+            .saveWindowState = [this] { return windowState_.save(windows_.windows()); },
+            .restoreWindowState =
+                [this] {
+                    for (ShellWindow* window : windows_.windows())
+                        windowState_.restore(*window);
+                },
+            .launchLinks = [this] { return launchLinks_; },
+        },
+        this);
+
+    connect(&instance_, &SingleInstance::secondLaunch, this, &DesktopApp::onSecondLaunch);
+    log::set_mirror([this](log::Level level, std::string_view target, std::string_view message) {
+        mirrorLogToPages(
+            fmt::format("[core] [{}][{}] {}", log::level_name(level), target, message));
+    });
+}
+
+DesktopApp::~DesktopApp() {
+    log::set_mirror({});
+    // Windows go before the profile their pages belong to.
+    delete quickPane_;
+    delete main_;
+}
+
+ShellWindow* DesktopApp::createWindow(const WindowSpec& spec, const QString& page) {
+    auto* appPage = new AppPage(
+        origin_,
+        [](const QUrl& url) {
+            log::info(kTarget, "Opening {} with the system handler",
+                      url.toDisplayString().toStdString());
+            QDesktopServices::openUrl(url);
+        },
+        profile_);
+    auto* window = new ShellWindow(spec, appPage);
+    appPage->setParent(window);
+
+    auto* bridge = new Bridge(router_, *operations_, windows_, *window, window);
+    auto* channel = new QWebChannel(window);
+    channel->registerObject(QStringLiteral("bridge"), bridge);
+    appPage->setWebChannel(channel);
+
+    QWebEngineScript bootstrap;
+    bootstrap.setName(QStringLiteral("pellix-bridge"));
+    bootstrap.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    bootstrap.setWorldId(QWebEngineScript::MainWorld);
+    bootstrap.setRunsOnSubFrames(false);
+    bootstrap.setSourceCode(pageBootstrap(origin_.origin()));
+    appPage->scripts().insert(bootstrap);
+
+    windows_.add(window, bridge);
+    appPage->setUrl(origin_.page(page));
+    return window;
+}
+
+std::expected<void, std::string> DesktopApp::createQuickPane() {
+    quickPane_ = createWindow(
+        {.label = QString::fromUtf8(kQuickPaneLabel.data(), qsizetype(kQuickPaneLabel.size())),
+         .title = QStringLiteral("Quick Entry"),
+         .size = QSize(kQuickPaneWidth, kQuickPaneHeight),
+         .minimumSize = QSize(),
+         .resizable = false,
+         .transparent = true,
+         .alwaysOnTop = true},
+        QStringLiteral("quick-pane.html"));
+    if (!quickPane_)
+        return std::unexpected(std::string("Failed to create quick pane window: no window"));
+    quickPane_->centreOnPrimaryScreen();
+    // The window lives as long as the process: a close request only hides it.
+    quickPane_->onCloseRequested = [this] {
+        quickPane_->QWidget::hide();
+        return false;
+    };
+    return {};
+}
+
+std::expected<void, std::string> DesktopApp::start() {
+    auto started = run_startup(
+        *context_, StartupHooks{
+                       .install_shortcuts = [this]() -> std::expected<void, std::string> {
+                           auto created = X11Shortcuts::create();
+                           if (!created)
+                               return std::unexpected(created.error());
+                           shortcuts_ = std::move(*created);
+                           platform_.setGlobalShortcuts(shortcuts_.get());
+                           return {};
+                       },
+                       .create_quick_pane = [this] { return createQuickPane(); },
+                   });
+    if (!started)
+        return started;
+
+    main_ = createWindow({.label = QStringLiteral("main"),
+                          .title = QString::fromUtf8(kProductName),
+                          .size = QSize(1000, 700),
+                          .minimumSize = QSize(1000, 700)},
+                         QStringLiteral("index.html"));
+    main_->onCloseRequested = [this] { return closeMainWindow(); };
+    connect(main_->page(), &QWebEnginePage::loadFinished, this, [](bool ok) {
+        if (ok)
+            log::info(kTarget, "Main page loaded");
+        else
+            log::error(kTarget, "Main page failed to load");
+    });
+    if (!windowState_.restore(*main_))
+        main_->centreOnPrimaryScreen();
+    main_->QWidget::show();
+    main_->activateWindow();
+    return {};
+}
+
+bool DesktopApp::closeMainWindow() {
+    log::info(kTarget, "Main window close requested - performing cleanup");
+    if (auto saved = windowState_.save(windows_.windows()); !saved)
+        log::warn(kTarget, "Failed to save window state: {}", saved.error());
+    else
+        log::info(kTarget, "Window state saved successfully");
+    if (GlobalShortcuts* shortcuts = platform_.global_shortcuts()) {
+        if (auto released = shortcuts->unregister_all(); !released)
+            log::warn(kTarget, "Failed to unregister global shortcuts: {}", released.error());
+        else
+            log::debug(kTarget, "Global shortcuts unregistered");
+    }
+    log::info(kTarget, "Cleanup complete, allowing close to proceed");
+    // The hidden quick entry window cannot be summoned any more: end with the main window.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return true;
+}
+
+void DesktopApp::onSecondLaunch(const QStringList& arguments) {
+    if (!main_)
+        return;
+    (void)main_->set_focus();
+    (void)main_->unminimize();
+    (void)main_->set_focus();
+    const QStringList links = deepLinks(arguments);
+    if (links.isEmpty())
+        return;
+    nlohmann::json list = nlohmann::json::array();
+    for (const QString& link : links)
+        list.push_back(link.toStdString());
+    log::info(kTarget, "Delivering {} link(s) from a second launch", links.size());
+    windows_.sendEvent(QStringLiteral("deep-link://new-url"), list, QStringLiteral("main"));
+}
+
+void DesktopApp::mirrorLogToPages(const std::string& line) {
+    const QString script = QStringLiteral("console.log(%1)")
+                               .arg(QString::fromStdString(nlohmann::json(line).dump(
+                                   -1, ' ', false, nlohmann::json::error_handler_t::replace)));
+    QMetaObject::invokeMethod(
+        this,
+        [this, script] {
+            for (ShellWindow* window : windows_.windows())
+                window->page()->runJavaScript(script);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace pellix::shell

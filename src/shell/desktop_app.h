@@ -1,0 +1,61 @@
+#pragma once
+
+#include "commands/app_commands.h"
+#include "desktop_platform.h"
+#include "page_origin.h"
+#include "window_registry.h"
+#include "window_state.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class QWebEngineProfile;
+
+namespace pellix::shell {
+
+class PlatformOperations;
+class ShellWindow;
+class SingleInstance;
+class X11Shortcuts;
+struct WindowSpec;
+
+// The running application: core state, both windows with their pages and bridges, and the
+// operating-system services, built in start-up order.
+class DesktopApp : public QObject {
+    Q_OBJECT
+  public:
+    DesktopApp(SingleInstance& instance, QStringList arguments);
+    ~DesktopApp() override;
+
+    // Runs the set-up step and shows the main window; the error ends the process.
+    std::expected<void, std::string> start();
+
+  private:
+    ShellWindow* createWindow(const WindowSpec& spec, const QString& page);
+    std::expected<void, std::string> createQuickPane();
+    bool closeMainWindow();
+    void onSecondLaunch(const QStringList& arguments);
+    void mirrorLogToPages(const std::string& line);
+
+    SingleInstance& instance_;
+    QStringList launchLinks_;
+    WindowRegistry windows_;
+    DesktopPlatform platform_;
+    std::unique_ptr<VaultManager> vault_;
+    std::unique_ptr<AppContext> context_;
+    CommandRouter router_;
+    PageOrigin origin_;
+    WindowStateStore windowState_;
+    QWebEngineProfile* profile_ = nullptr;
+    PlatformOperations* operations_ = nullptr;
+    std::unique_ptr<X11Shortcuts> shortcuts_;
+    ShellWindow* main_ = nullptr;
+    ShellWindow* quickPane_ = nullptr;
+};
+
+// The pellix:// links among command-line arguments.
+QStringList deepLinks(const QStringList& arguments);
+
+}  // namespace pellix::shell

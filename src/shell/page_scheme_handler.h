@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDir>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace pellix::shell {
+
+// The content security policy of both pages.
+extern const char* const kContentSecurityPolicy;
+
+// Serves the packaged pages (ui/dist) under the page scheme. Paths that leave the folder are
+// refused. Each HTML document carries the content security policy.
+class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+  public:
+    PageSchemeHandler(QDir root, QObject* parent);
+
+    // Registers the scheme with the web engine; call before the application object exists.
+    static void registerScheme();
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+  private:
+    QDir root_;
+};
+
+}  // namespace pellix::shell

@@ -1,0 +1,326 @@
+// Runs the real pellix-desktop in an isolated desktop session: Xvfb (when there is no
+// display), openbox, a private D-Bus session bus, fresh XDG directories and a temporary
+// vault. Pages are reached over Qt WebEngine's remote-debugging port with puppeteer-core.
+
+import { spawn, execFile } from 'node:child_process';
+import {
+  cpSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  rmSync,
+  writeFileSync,
+  chmodSync,
+} from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import puppeteer from 'puppeteer-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const repoRoot = resolve(here, '../..');
+export const appBinary =
+  process.env.PELLIX_DESKTOP ?? join(repoRoot, 'build/src/shell/pellix-desktop');
+export const artifactsDir = join(here, 'artifacts');
+const run = promisify(execFile);
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Polls until `probe` returns a truthy value; fails with `what` after `timeoutMs`. */
+export async function waitFor(what, probe, timeoutMs = 15000, intervalMs = 100) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < deadline) {
+    try {
+      last = await probe();
+      if (last) return last;
+    } catch (error) {
+      last = error;
+    }
+    await sleep(intervalMs);
+  }
+  throw new Error(
+    `timed out waiting for ${what} (last: ${last instanceof Error ? last.message : JSON.stringify(last)})`,
+  );
+}
+
+function freePort() {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolvePort(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+function freeDisplay() {
+  for (let n = 90; n < 200; n++)
+    if (!existsSync(`/tmp/.X11-unix/X${n}`) && !existsSync(`/tmp/.X${n}-lock`)) return `:${n}`;
+  throw new Error('no free X display number');
+}
+
+/** One desktop session shared by a test file: display, window manager and session bus. */
+export class Session {
+  processes = [];
+  env = {};
+
+  static async start() {
+    const session = new Session();
+    await session.#start();
+    return session;
+  }
+
+  async #start() {
+    this.root = mkdtempSync(join(tmpdir(), 'pellix-e2e-'));
+    let display = process.env.DISPLAY;
+    if (!display) {
+      display = freeDisplay();
+      this.#spawn('Xvfb', [display, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp']);
+      await waitFor('Xvfb', () => existsSync(`/tmp/.X11-unix/X${display.slice(1)}`));
+    }
+    this.env.DISPLAY = display;
+    const bus = this.#spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1']);
+    this.env.DBUS_SESSION_BUS_ADDRESS = await new Promise((resolveBus, reject) => {
+      bus.stdout.once('data', (data) => resolveBus(String(data).trim()));
+      bus.once('exit', () => reject(new Error('dbus-daemon ended')));
+    });
+    this.#spawn('openbox', ['--sm-disable']);
+    await sleep(500);
+    // The system opener, recorded instead of starting a browser.
+    const bin = join(this.root, 'bin');
+    mkdirSync(bin);
+    this.openerLog = join(this.root, 'opened.txt');
+    writeFileSync(join(bin, 'xdg-open'), `#!/bin/sh\necho "$1" >> '${this.openerLog}'\n`);
+    chmodSync(join(bin, 'xdg-open'), 0o755);
+    this.env.PATH = `${bin}:${process.env.PATH}`;
+  }
+
+  #spawn(command, args) {
+    const child = spawn(command, args, {
+      env: { ...process.env, ...this.env },
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
+    this.processes.push(child);
+    return child;
+  }
+
+  /** Runs an X tool (xdotool, import) on the session's display. */
+  async x(command, ...args) {
+    const { stdout } = await run(command, args, { env: { ...process.env, ...this.env } });
+    return stdout.trim();
+  }
+
+  async screenshot(name) {
+    mkdirSync(artifactsDir, { recursive: true });
+    const file = join(artifactsDir, `${name}.png`);
+    await this.x('import', '-window', 'root', file);
+    return file;
+  }
+
+  /** A fresh user profile: XDG directories and, when asked, a copy of the fixture vault. */
+  newProfile() {
+    const home = mkdtempSync(join(this.root, 'home-'));
+    const dirs = {
+      home,
+      data: join(home, 'data'),
+      config: join(home, 'config'),
+      cache: join(home, 'cache'),
+      runtime: join(home, 'runtime'),
+      vault: join(home, 'vault'),
+    };
+    for (const dir of [dirs.data, dirs.config, dirs.cache, dirs.runtime])
+      mkdirSync(dir, { recursive: true, mode: 0o700 });
+    cpSync(join(here, 'fixtures/vault'), dirs.vault, { recursive: true });
+    dirs.appData = join(dirs.data, 'app.pellix.desktop');
+    dirs.appConfig = join(dirs.config, 'app.pellix.desktop');
+    return dirs;
+  }
+
+  /** Writes preferences.json for a profile. */
+  writePreferences(profile, preferences) {
+    mkdirSync(profile.appData, { recursive: true });
+    writeFileSync(join(profile.appData, 'preferences.json'), JSON.stringify(preferences, null, 2));
+  }
+
+  async stop() {
+    for (const child of this.processes.reverse()) child.kill('SIGTERM');
+    await sleep(200);
+    rmSync(this.root, { recursive: true, force: true });
+  }
+}
+
+function pagesDir() {
+  if (process.env.PELLIX_PAGES_DIR) return process.env.PELLIX_PAGES_DIR;
+  const dist = join(repoRoot, 'ui/dist');
+  return existsSync(join(dist, 'index.html')) ? dist : join(here, 'stub-pages');
+}
+
+// Installed in every page before its scripts: captures the bridge the page connects (or
+// connects one when the page has none) and records every event it receives.
+const bridgeProbe = `(() => {
+  const wrap = (Original) => function (transport, ready) {
+    return new Original(transport, (channel) => {
+      window.__e2eAttach(channel.objects.bridge);
+      ready(channel);
+    });
+  };
+  window.__e2eEvents = [];
+  window.__e2eAttach = (bridge) => {
+    if (window.__e2eBridge) return;
+    window.__e2eBridge = bridge;
+    bridge.event.connect((name, payload) => window.__e2eEvents.push({ name, payload: JSON.parse(payload) }));
+  };
+  let current = window.QWebChannel;
+  if (current) current = wrap(current);
+  Object.defineProperty(window, 'QWebChannel', {
+    configurable: true,
+    get: () => current,
+    set: (value) => { current = wrap(value); },
+  });
+})();`;
+
+/** A running pellix-desktop with its log and pages. */
+export class App {
+  log = '';
+  exited = null;
+
+  constructor(session, profile) {
+    this.session = session;
+    this.profile = profile;
+  }
+
+  env() {
+    return {
+      ...process.env,
+      ...this.session.env,
+      HOME: this.profile.home,
+      XDG_DATA_HOME: this.profile.data,
+      XDG_CONFIG_HOME: this.profile.config,
+      XDG_CACHE_HOME: this.profile.cache,
+      XDG_RUNTIME_DIR: this.profile.runtime,
+      TMPDIR: this.profile.runtime,
+      PELLIX_PAGES_DIR: pagesDir(),
+      PELLIX_LOG: 'debug',
+      QTWEBENGINE_DISABLE_SANDBOX: '1',
+      QTWEBENGINE_CHROMIUM_FLAGS: '--disable-gpu',
+      QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${this.port}`,
+    };
+  }
+
+  /** Starts the program and connects to both pages. */
+  async start(args = []) {
+    this.port = await freePort();
+    this.startedAt = Date.now();
+    this.child = spawn(appBinary, args, { env: this.env(), stdio: ['ignore', 'pipe', 'pipe'] });
+    const collect = (data) => {
+      this.log += String(data);
+    };
+    this.child.stdout.on('data', collect);
+    this.child.stderr.on('data', collect);
+    this.exitPromise = new Promise((r) =>
+      this.child.once('exit', (code, signal) => {
+        this.exited = { code, signal };
+        r(this.exited);
+      }),
+    );
+    await this.connect();
+    return this;
+  }
+
+  async connect() {
+    const browserURL = `http://127.0.0.1:${this.port}`;
+    this.browser = await waitFor(
+      'the debugging port',
+      () => puppeteer.connect({ browserURL, defaultViewport: null }),
+      30000,
+      250,
+    );
+    this.pages = {};
+    for (const [label, file] of [
+      ['main', 'index.html'],
+      ['quick-pane', 'quick-pane.html'],
+    ]) {
+      const page = await waitFor(`the ${label} page`, async () => {
+        const pages = await this.browser.pages();
+        return pages.find((p) => p.url().endsWith(file));
+      });
+      await page.evaluateOnNewDocument(bridgeProbe);
+      await page.reload({ waitUntil: 'load' });
+      await page.evaluate(() => {
+        // A page that has not connected a channel of its own gets one for the tests.
+        if (!window.__e2eBridge && window.qt?.webChannelTransport)
+          new window.QWebChannel(window.qt.webChannelTransport, () => {});
+      });
+      await waitFor(`the ${label} bridge`, () => page.evaluate(() => Boolean(window.__e2eBridge)));
+      this.pages[label] = page;
+    }
+  }
+
+  /** Calls a command from a page; resolves to { ok, value }. */
+  async invoke(label, command, args = {}) {
+    return this.pages[label].evaluate(
+      (command, argsJson) =>
+        new Promise((resolveCall) => {
+          const bridge = window.__e2eBridge;
+          const callId = 1_000_000 + Math.floor(Math.random() * 1_000_000_000);
+          const onSettled = (id, ok, text) => {
+            if (id !== callId) return;
+            bridge.settled.disconnect(onSettled);
+            resolveCall({ ok, value: JSON.parse(text) });
+          };
+          bridge.settled.connect(onSettled);
+          bridge.invoke(callId, command, argsJson);
+        }),
+      command,
+      JSON.stringify(args),
+    );
+  }
+
+  /** Events a page has received so far. */
+  events(label) {
+    return this.pages[label].evaluate(() => window.__e2eEvents);
+  }
+
+  async waitForLog(text, timeoutMs = 15000) {
+    await waitFor(`log line "${text}"`, () => this.log.includes(text), timeoutMs);
+  }
+
+  /** The X window id of a window by its title. */
+  async windowId(title) {
+    const ids = await this.session.x('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`);
+    return ids.split('\n').filter(Boolean);
+  }
+
+  async disconnect() {
+    if (this.browser) await this.browser.disconnect().catch(() => {});
+    this.browser = null;
+  }
+
+  /** Ends the program: SIGTERM, then SIGKILL when it does not go. */
+  async stop() {
+    await this.disconnect();
+    if (this.exited) return this.exited;
+    this.child.kill('SIGTERM');
+    const done = await Promise.race([this.exitPromise, sleep(5000).then(() => null)]);
+    if (!done) this.child.kill('SIGKILL');
+    return this.exitPromise;
+  }
+
+  /** Runs a second launch with the same profile; resolves to its exit. */
+  secondLaunch(args = []) {
+    return new Promise((resolveLaunch) => {
+      const env = this.env();
+      delete env.QTWEBENGINE_REMOTE_DEBUGGING;
+      const child = spawn(appBinary, args, { env, stdio: 'ignore' });
+      const timer = setTimeout(() => child.kill('SIGKILL'), 20000);
+      child.once('exit', (code, signal) => {
+        clearTimeout(timer);
+        resolveLaunch({ code, signal });
+      });
+    });
+  }
+}
