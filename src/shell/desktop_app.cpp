@@ -1,5 +1,7 @@
 #include "desktop_app.h"
 
+#include "vault/vault_watcher.h"
+
 #include "app_identity.h"
 #include "app_page.h"
 #include "bridge.h"
@@ -29,8 +31,8 @@ constexpr std::string_view kTarget = "pellix::shell";
 
 // The single place where the vault's watcher comes in: the factory that starts a directory
 // watcher for a configuration, emitting `vault-changed` through the platform.
-WatcherStarter vaultWatcherStarter(Platform&) {
-    return {};
+WatcherStarter vaultWatcherStarter(Platform& platform) {
+    return make_vault_watcher_starter(platform);
 }
 
 QDir packagedPagesDir() {
