@@ -3,6 +3,7 @@
 #include "temp_vault.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 
 namespace pellix {
 namespace {
@@ -71,6 +72,45 @@ TEST(InotifyWatchBackend, AttachingToAMissingDirectoryFails) {
     auto attached = (*backend)->watch("/nonexistent/pellix/dir");
     ASSERT_FALSE(attached);
     EXPECT_EQ(attached.error(), "No such file or directory (os error 2)");
+}
+
+}  // namespace
+}  // namespace pellix
+
+namespace pellix {
+namespace {
+
+// Appends one inotify record (with its name padded as the kernel pads it).
+void append_record(std::string& buffer, int wd, std::uint32_t mask, std::uint32_t cookie,
+                   std::string_view name) {
+    inotify_event event{};
+    event.wd = wd;
+    event.mask = mask;
+    event.cookie = cookie;
+    event.len = name.empty() ? 0 : static_cast<std::uint32_t>((name.size() + 16) / 16 * 16);
+    buffer.append(reinterpret_cast<const char*>(&event), sizeof event);
+    std::string padded(name);
+    padded.resize(event.len, '\0');
+    buffer += padded;
+}
+
+TEST(InotifyWatchBackend, AQueueOverflowCountsAsAChangeToEveryFile) {
+    std::string buffer;
+    append_record(buffer, 1, IN_MODIFY, 0, "a.md");
+    append_record(buffer, -1, IN_Q_OVERFLOW, 0, "");
+    const auto read = decode_inotify_read(buffer.data(), buffer.size(),
+                                          [](int wd) { return wd == 1 ? "/v/tasks" : ""; });
+    EXPECT_TRUE(read.overflowed);
+    ASSERT_EQ(read.changes.size(), 1u);
+    EXPECT_EQ(read.changes[0].paths, std::vector<std::string>{"/v/tasks/a.md"});
+
+    testing::TempVault vault;
+    testing::write_file(vault.root() / "tasks" / "one.md", "x");
+    testing::write_file(vault.root() / "areas" / "two.md", "x");
+    const auto every = changes_for_every_file({vault.tasks(), vault.projects(), vault.areas()});
+    ASSERT_EQ(every.size(), 2u);
+    EXPECT_EQ(every[0].paths[0], (vault.root() / "tasks" / "one.md").string());
+    EXPECT_EQ(every[1].paths[0], (vault.root() / "areas" / "two.md").string());
 }
 
 }  // namespace
