@@ -42,8 +42,7 @@ double percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
-void BM_UpdateTaskOneField(benchmark::State& state) {
-    const auto root = make_vault(kTasks);
+void run_updates(benchmark::State& state, const std::filesystem::path& root) {
     pellix::CorePlatform platform([](std::string_view, const nlohmann::json&) {});
     pellix::VaultManager vault(pellix::make_vault_watcher_starter(platform));
     pellix::AppContext context{platform, vault};
@@ -80,6 +79,11 @@ void BM_UpdateTaskOneField(benchmark::State& state) {
         state.counters["median_us"] = percentile(micros, 0.5);
         state.counters["p99_us"] = percentile(micros, 0.99);
     }
+}
+
+void BM_UpdateTaskOneField(benchmark::State& state) {
+    const auto root = make_vault(kTasks);
+    run_updates(state, root);  // the vault and its watcher are gone before the files go
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_UpdateTaskOneField)->Iterations(2000)->Unit(benchmark::kMicrosecond);

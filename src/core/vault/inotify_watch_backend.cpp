@@ -86,7 +86,7 @@ void InotifyWatchBackend::run(std::stop_token stop) {
             if (n <= 0)
                 break;  // EAGAIN: drained
             try {
-                handle_buffer(buffer, static_cast<std::size_t>(n));
+                handle_read(buffer, static_cast<std::size_t>(n));
             } catch (const std::exception& e) {
                 log::error(kTarget, "File watcher failed to handle events: {}", e.what());
             }
@@ -94,10 +94,11 @@ void InotifyWatchBackend::run(std::stop_token stop) {
     }
 }
 
-void InotifyWatchBackend::handle_buffer(const char* data, std::size_t size) {
-    const auto change = [this](FileChange::Kind kind, std::vector<std::string> paths) {
-        if (sinks_.on_change)
-            sinks_.on_change(FileChange{kind, std::move(paths)});
+DecodedInotifyRead decode_inotify_read(const char* data, std::size_t size,
+                                       const std::function<std::string(int)>& directory_of) {
+    DecodedInotifyRead read;
+    const auto change = [&](FileChange::Kind kind, std::vector<std::string> paths) {
+        read.changes.push_back(FileChange{kind, std::move(paths)});
     };
     // The halves of a rename arrive in the same read; an unpaired half is a move in or out.
     std::unordered_map<std::uint32_t, std::string> moved_from;
@@ -106,7 +107,7 @@ void InotifyWatchBackend::handle_buffer(const char* data, std::size_t size) {
         const auto* event = reinterpret_cast<const inotify_event*>(data + offset);
         offset += sizeof(inotify_event) + event->len;
         if (event->mask & IN_Q_OVERFLOW) {
-            report_every_file();
+            read.overflowed = true;
             continue;
         }
         if (event->mask & IN_IGNORED)
@@ -115,8 +116,7 @@ void InotifyWatchBackend::handle_buffer(const char* data, std::size_t size) {
         if (directory.empty())
             continue;
         if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
-            if (sinks_.on_error)
-                sinks_.on_error("watched directory went away: " + directory);
+            read.errors.push_back("watched directory went away: " + directory);
             continue;
         }
         if (event->len == 0)
@@ -143,26 +143,43 @@ void InotifyWatchBackend::handle_buffer(const char* data, std::size_t size) {
     for (std::uint32_t cookie : moved_from_order)
         if (auto it = moved_from.find(cookie); it != moved_from.end())
             change(FileChange::Kind::Removed, {std::move(it->second)});
+    return read;
 }
 
-void InotifyWatchBackend::report_every_file() {
-    // Events were lost: every file of every watched directory may have changed.
-    std::vector<std::string> directories;
-    {
-        std::lock_guard guard(watches_lock_);
-        for (const auto& [watch, directory] : directories_)
-            directories.push_back(directory);
-    }
+std::vector<FileChange> changes_for_every_file(const std::vector<std::string>& directories) {
+    std::vector<FileChange> changes;
     for (const std::string& directory : directories) {
         std::error_code ec;
         for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            if (sinks_.on_change)
-                sinks_.on_change(
-                    FileChange{FileChange::Kind::Modified,
-                               {join_vault_path(directory, it->path().filename().string())}});
-        }
+             it.increment(ec))
+            changes.push_back(
+                FileChange{FileChange::Kind::Modified,
+                           {join_vault_path(directory, it->path().filename().string())}});
     }
+    return changes;
+}
+
+void InotifyWatchBackend::handle_read(const char* data, std::size_t size) {
+    DecodedInotifyRead read =
+        decode_inotify_read(data, size, [this](int watch) { return directory_of(watch); });
+    if (read.overflowed) {
+        // Events were lost: every file of every watched directory may have changed.
+        std::vector<std::string> directories;
+        {
+            std::lock_guard guard(watches_lock_);
+            for (const auto& [watch, directory] : directories_)
+                directories.push_back(directory);
+        }
+        auto every_file = changes_for_every_file(directories);
+        read.changes.insert(read.changes.end(), std::make_move_iterator(every_file.begin()),
+                            std::make_move_iterator(every_file.end()));
+    }
+    for (std::string& error : read.errors)
+        if (sinks_.on_error)
+            sinks_.on_error(std::move(error));
+    for (FileChange& change : read.changes)
+        if (sinks_.on_change)
+            sinks_.on_change(std::move(change));
 }
 
 }  // namespace pellix

@@ -4,11 +4,27 @@
 
 #include "vault/unique_fd.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
 
 namespace pellix {
+
+// What one read of inotify records means.
+struct DecodedInotifyRead {
+    std::vector<FileChange> changes;
+    std::vector<std::string> errors;
+    bool overflowed = false;  // the kernel dropped events
+};
+
+// Decodes inotify records; `directory_of` names the directory of a watch descriptor (empty for
+// one that is no longer watched). Renames are paired by cookie within the read.
+DecodedInotifyRead decode_inotify_read(const char* data, std::size_t size,
+                                       const std::function<std::string(int)>& directory_of);
+
+// One Modified change for every entry of each directory: what a lost event might have been.
+std::vector<FileChange> changes_for_every_file(const std::vector<std::string>& directories);
 
 // Linux backend over inotify. The two halves of a rename are paired by their cookie into one
 // Renamed change; a queue overflow is reported as a change to every file being watched.
@@ -24,8 +40,7 @@ class InotifyWatchBackend : public WatchBackend {
   private:
     InotifyWatchBackend(UniqueFd inotify_fd, UniqueFd wake_fd, WatchSinks sinks);
     void run(std::stop_token stop);
-    void handle_buffer(const char* data, std::size_t size);
-    void report_every_file();
+    void handle_read(const char* data, std::size_t size);
     std::string directory_of(int watch) const;
 
     UniqueFd inotify_fd_;
