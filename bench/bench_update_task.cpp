@@ -5,34 +5,26 @@
 #include "core_platform.h"
 #include "vault/entity_id.h"
 #include "vault/vault_watcher.h"
+#include "vault_generator.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
 constexpr int kTasks = 10000;
 
-// A vault of `tasks` task files with a few realistic keys each.
+// A generated vault of `tasks` task files in a fresh temporary directory.
 std::filesystem::path make_vault(int tasks) {
     const auto root =
         std::filesystem::temp_directory_path() / fmt::format("pellix-bench-update-{}", ::getpid());
     std::filesystem::remove_all(root);
-    for (const char* dir : {"tasks", "projects", "areas"})
-        std::filesystem::create_directories(root / dir);
-    for (int i = 0; i < tasks; ++i) {
-        std::ofstream(root / "tasks" / fmt::format("task-{:05}.md", i)) << fmt::format(
-            "---\ntitle: Task number {}\nstatus: ready\ncreated-at: "
-            "2025-01-15T10:30:00Z\nupdated-at: 2025-01-15T10:30:00Z\ndue: 2025-02-{:02}\n"
-            "projects:\n- '[[Project {}]]'\narea: '[[Work]]'\ntags: [a, b]\n---\n"
-            "Some notes for task {}.\n\n- a list item\n- another\n",
-            i, i % 28 + 1, i % 40, i);
-    }
+    pellix::bench::generate_vault(root, tasks, tasks / 50, 8);
     return root;
 }
 
