@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_replace.h"
 #include "vault/vault_error.h"
 
 #include <expected>
@@ -7,9 +8,6 @@
 #include <string_view>
 
 namespace pellix {
-
-// What to do when the target already exists.
-enum class ExistingTarget { Replace, Refuse };
 
 // The error text write_atomic gives for a refused existing target.
 inline constexpr std::string_view kTargetExists = "target already exists";

@@ -1,5 +1,7 @@
 #include "vault/text_file.h"
 
+#include "vault/unique_fd.h"
+
 #include <fmt/format.h>
 
 #include <fcntl.h>
@@ -9,25 +11,6 @@
 #include <cstring>
 
 namespace pellix {
-namespace {
-
-// Closes a file descriptor on scope exit.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-}  // namespace
 
 std::string os_error_text(int error_number) {
     return fmt::format("{} (os error {})", std::strerror(error_number), error_number);
@@ -80,7 +63,7 @@ bool is_valid_utf8(std::string_view bytes) {
 }
 
 std::expected<std::string, TextFileError> read_utf8_file(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         const int err = errno;
         return std::unexpected(TextFileError{err == ENOENT, os_error_text(err)});
