@@ -277,11 +277,30 @@ describe('window geometry', () => {
 });
 
 describe('vault watcher', () => {
-  test(
-    'an outside edit reaches both pages as vault-changed',
-    { skip: 'the vault watcher is not on main yet' },
-    () => {},
-  );
+  test('an outside edit reaches both pages as vault-changed', async () => {
+    await withApp(
+      (profile) => session.writePreferences(profile, vaultPreferences(profile)),
+      async (app, profile) => {
+        await app.waitForLog('Scanned vault:');
+        const count = async (label) =>
+          (await app.events(label)).filter((e) => e.name === 'vault-changed').length;
+        const before = { main: await count('main'), quick: await count('quick-pane') };
+
+        // Another program rewrites a task file in place.
+        const task = join(profile.vault, 'tasks', 'buy-milk.md');
+        writeFileSync(task, readFileSync(task, 'utf8').replace(/status: \w+/, 'status: done'));
+
+        await waitFor('vault-changed on the main page', async () => (await count('main')) > before.main);
+        await waitFor(
+          'vault-changed on the quick entry page',
+          async () => (await count('quick-pane')) > before.quick,
+        );
+        // One batch gives one event.
+        await sleep(400);
+        assert.equal(await count('main'), before.main + 1);
+      },
+    );
+  });
 });
 
 describe('navigation', () => {
