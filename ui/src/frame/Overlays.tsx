@@ -1,13 +1,15 @@
 import { X } from 'lucide-react';
 import { Dialog } from 'radix-ui';
 import { useTranslation } from 'react-i18next';
+import { ThemeSetting } from './ThemeSetting';
 import { useUiStore } from './ui-store';
 
 const SECTIONS = ['general', 'vault', 'quickEntry', 'advanced'] as const;
 
 /**
  * The layer above the panels: command palette, quick search and the preferences dialog.
- * The preferences dialog shows its frame only; its sections come with the settings work.
+ * The preferences dialog shows its frame and the colour theme; its other sections come
+ * with the settings work.
  */
 export function Overlays() {
   const { t } = useTranslation();
@@ -43,9 +45,17 @@ export function Overlays() {
                 <X size={15} />
               </Dialog.Close>
             </div>
-            <Dialog.Description className="px-5 py-4 text-[13px] text-muted">
-              {t('preferences.description')}
-            </Dialog.Description>
+            <div className="flex min-h-0 flex-1 flex-col overflow-y-auto px-5 py-4">
+              <Dialog.Description className="text-[13px] text-muted">
+                {t('preferences.description')}
+              </Dialog.Description>
+              <h3 className="mt-5 text-[11px] font-semibold tracking-wide text-faint uppercase">
+                {t('preferences.general.appearance')}
+              </h3>
+              <div className="mt-1 border-t border-line">
+                <ThemeSetting />
+              </div>
+            </div>
           </div>
         </Dialog.Content>
       </Dialog.Portal>
