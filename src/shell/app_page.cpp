@@ -17,6 +17,8 @@ AppPage::AppPage(const PageOrigin& origin, Opener opener, QWebEngineProfile* pro
 }
 
 bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    log::debug(kTarget, "Navigation request ({}) to {}", static_cast<int>(type),
+               url.toDisplayString().toStdString());
     if (origin_.isOwn(url))
         return true;
     if (type == NavigationTypeLinkClicked && isMainFrame)

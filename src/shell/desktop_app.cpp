@@ -92,7 +92,10 @@ DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments)
       windowState_(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) {
     register_app_commands(router_, *context_);
 
+    // A named profile keeps each page's local storage between runs. Pages are local files,
+    // so the HTTP cache stays in memory.
     profile_ = new QWebEngineProfile(QStringLiteral("pellix"), this);
+    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     if (!platform_.is_dev_build()) {
         const QDir pages = packagedPagesDir();
         if (!pages.exists(QStringLiteral("index.html")))
@@ -233,9 +236,17 @@ bool DesktopApp::closeMainWindow() {
             log::debug(kTarget, "Global shortcuts unregistered");
     }
     log::info(kTarget, "Cleanup complete, allowing close to proceed");
+    closing_ = true;  // pages go away now: stop mirroring log records into them
     // The hidden quick entry window cannot be summoned any more: end with the main window.
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     return true;
+}
+
+void DesktopApp::closeMainWindowOrQuit() {
+    if (main_ && main_->isVisible())
+        main_->close();
+    else
+        QCoreApplication::quit();
 }
 
 void DesktopApp::onSecondLaunch(const QStringList& arguments) {
@@ -261,6 +272,8 @@ void DesktopApp::mirrorLogToPages(const std::string& line) {
     QMetaObject::invokeMethod(
         this,
         [this, script] {
+            if (closing_)
+                return;
             for (ShellWindow* window : windows_.windows())
                 window->page()->runJavaScript(script);
         },

@@ -32,6 +32,9 @@ class DesktopApp : public QObject {
     // Runs the set-up step and shows the main window; the error ends the process.
     std::expected<void, std::string> start();
 
+    // Asks the main window to close (cleanup included); quits when there is none.
+    void closeMainWindowOrQuit();
+
   private:
     ShellWindow* createWindow(const WindowSpec& spec, const QString& page);
     std::expected<void, std::string> createQuickPane();
@@ -53,6 +56,7 @@ class DesktopApp : public QObject {
     std::unique_ptr<X11Shortcuts> shortcuts_;
     ShellWindow* main_ = nullptr;
     ShellWindow* quickPane_ = nullptr;
+    bool closing_ = false;
 };
 
 // The pellix:// links among command-line arguments.

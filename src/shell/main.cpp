@@ -5,6 +5,7 @@
 #include "desktop_app.h"
 #include "log.h"
 #include "page_scheme_handler.h"
+#include "quit_signals.h"
 #include "single_instance.h"
 
 #include <QApplication>
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     instance.listen();
 
     pellix::shell::DesktopApp desktop(instance, arguments);
+    pellix::shell::QuitSignals quitSignals(nullptr);
+    QObject::connect(&quitSignals, &pellix::shell::QuitSignals::received, &desktop,
+                     &pellix::shell::DesktopApp::closeMainWindowOrQuit);
     if (auto started = desktop.start(); !started) {
         std::fprintf(stderr, "Pellix Desktop cannot start: %s\n", started.error().c_str());
         return 1;

@@ -1,5 +1,6 @@
 #include "page_scheme_handler.h"
 
+#include "log.h"
 #include "page_origin.h"
 
 #include <QBuffer>
@@ -59,6 +60,7 @@ void PageSchemeHandler::registerScheme() {
 
 void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();
+    log::debug("pellix::pages", "Serving {}", url.toDisplayString().toStdString());
     if (url.host() != QLatin1String(kPageHost) || job->requestMethod() != "GET") {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;

@@ -233,7 +233,8 @@ describe('window geometry', () => {
       const g = await geometry(app, 'Pellix Desktop');
       return g.x === 40 && g.y === 30 && g.width === 1100;
     });
-    await app.invoke('main', 'plugin:window|close');
+    // The page goes away with its window, so the answer may never arrive.
+    app.invoke('main', 'plugin:window|close').catch(() => {});
     await app.waitForLog('Cleanup complete, allowing close to proceed');
     assert.deepEqual(await app.exitPromise, { code: 0, signal: null });
     assert.match(app.log, /Window state saved successfully/);
@@ -256,7 +257,7 @@ describe('window geometry', () => {
         'maximised',
         async () => (await app.invoke('main', 'plugin:window|is_maximized')).value,
       );
-      await app.invoke('main', 'plugin:window|close');
+      app.invoke('main', 'plugin:window|close').catch(() => {});
       await app.exitPromise;
     } finally {
       await app.stop();

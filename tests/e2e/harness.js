@@ -26,6 +26,18 @@ export const appBinary =
 export const artifactsDir = join(here, 'artifacts');
 const run = promisify(execFile);
 
+// Every process the harness starts, ended when the test process ends however it ends.
+const children = new Set();
+function track(child) {
+  children.add(child);
+  child.once('exit', () => children.delete(child));
+  return child;
+}
+process.once('exit', () => {
+  for (const child of children) child.kill('SIGKILL');
+});
+for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.exit(130));
+
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /** Polls until `probe` returns a truthy value; fails with `what` after `timeoutMs`. */
@@ -100,10 +112,12 @@ export class Session {
   }
 
   #spawn(command, args) {
-    const child = spawn(command, args, {
-      env: { ...process.env, ...this.env },
-      stdio: ['ignore', 'pipe', 'ignore'],
-    });
+    const child = track(
+      spawn(command, args, {
+        env: { ...process.env, ...this.env },
+        stdio: ['ignore', 'pipe', 'ignore'],
+      }),
+    );
     this.processes.push(child);
     return child;
   }
@@ -159,29 +173,45 @@ function pagesDir() {
   return existsSync(join(dist, 'index.html')) ? dist : join(here, 'stub-pages');
 }
 
-// Installed in every page before its scripts: captures the bridge the page connects (or
-// connects one when the page has none) and records every event it receives.
-const bridgeProbe = `(() => {
-  const wrap = (Original) => function (transport, ready) {
-    return new Original(transport, (channel) => {
-      window.__e2eAttach(channel.objects.bridge);
-      ready(channel);
-    });
-  };
-  window.__e2eEvents = [];
-  window.__e2eAttach = (bridge) => {
-    if (window.__e2eBridge) return;
-    window.__e2eBridge = bridge;
-    bridge.event.connect((name, payload) => window.__e2eEvents.push({ name, payload: JSON.parse(payload) }));
-  };
-  let current = window.QWebChannel;
-  if (current) current = wrap(current);
-  Object.defineProperty(window, 'QWebChannel', {
-    configurable: true,
-    get: () => current,
-    set: (value) => { current = wrap(value); },
+// Finds the bridge object the page connected (a QWebChannel QObject whose __id__ is
+// "bridge") among the page's live objects, and records every event it receives. Reloading
+// the page with a script in place would be simpler, but the web engine stalls on a second
+// navigation early in the page's life.
+async function attachToBridge(page) {
+  await page.evaluate(() => {
+    window.__e2eEvents = [];
+    window.__e2eAttach = (bridge) => {
+      if (window.__e2eBridge) return;
+      window.__e2eBridge = bridge;
+      bridge.event.connect((name, payload) =>
+        window.__e2eEvents.push({ name, payload: JSON.parse(payload) }),
+      );
+    };
   });
-})();`;
+  const prototype = await page.evaluateHandle(() => Object.prototype);
+  const objects = await page.queryObjects(prototype);
+  const found = await page.evaluate((all) => {
+    const bridge = all.find(
+      (o) => o && o.__id__ === 'bridge' && typeof o.invoke === 'function' && o.settled,
+    );
+    if (bridge) window.__e2eAttach(bridge);
+    return Boolean(bridge);
+  }, objects);
+  await objects.dispose();
+  await prototype.dispose();
+  if (!found)
+    // The page has not connected a channel of its own: connect one for the tests.
+    await page.evaluate(
+      () =>
+        new Promise(
+          (resolve) =>
+            new window.QWebChannel(window.qt.webChannelTransport, (channel) => {
+              window.__e2eAttach(channel.objects.bridge);
+              resolve();
+            }),
+        ),
+    );
+}
 
 /** A running pellix-desktop with its log and pages. */
 export class App {
@@ -215,7 +245,9 @@ export class App {
   async start(args = []) {
     this.port = await freePort();
     this.startedAt = Date.now();
-    this.child = spawn(appBinary, args, { env: this.env(), stdio: ['ignore', 'pipe', 'pipe'] });
+    this.child = track(
+      spawn(appBinary, args, { env: this.env(), stdio: ['ignore', 'pipe', 'pipe'] }),
+    );
     const collect = (data) => {
       this.log += String(data);
     };
@@ -248,14 +280,10 @@ export class App {
         const pages = await this.browser.pages();
         return pages.find((p) => p.url().endsWith(file));
       });
-      await page.evaluateOnNewDocument(bridgeProbe);
-      await page.reload({ waitUntil: 'load' });
-      await page.evaluate(() => {
-        // A page that has not connected a channel of its own gets one for the tests.
-        if (!window.__e2eBridge && window.qt?.webChannelTransport)
-          new window.QWebChannel(window.qt.webChannelTransport, () => {});
-      });
-      await waitFor(`the ${label} bridge`, () => page.evaluate(() => Boolean(window.__e2eBridge)));
+      await waitFor(`the ${label} page loaded`, () =>
+        page.evaluate(() => document.readyState === 'complete'),
+      );
+      await attachToBridge(page);
       this.pages[label] = page;
     }
   }
@@ -315,7 +343,7 @@ export class App {
     return new Promise((resolveLaunch) => {
       const env = this.env();
       delete env.QTWEBENGINE_REMOTE_DEBUGGING;
-      const child = spawn(appBinary, args, { env, stdio: 'ignore' });
+      const child = track(spawn(appBinary, args, { env, stdio: 'ignore' }));
       const timer = setTimeout(() => child.kill('SIGKILL'), 20000);
       child.once('exit', (code, signal) => {
         clearTimeout(timer);
