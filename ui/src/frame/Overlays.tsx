@@ -21,7 +21,7 @@ export function Overlays() {
         <Dialog.Overlay className="fixed inset-0 z-40 bg-black/30" />
         <Dialog.Content
           data-testid="preferences-dialog"
-          className="fixed top-1/2 left-1/2 z-50 flex h-[min(600px,85vh)] w-[min(900px,90vw)] -translate-x-1/2 -translate-y-1/2 overflow-hidden rounded-xl border border-line bg-app shadow-[var(--shadow)]"
+          className="fixed inset-0 z-50 m-auto flex h-[min(600px,85vh)] w-[min(900px,90vw)] overflow-hidden rounded-xl border border-line bg-app shadow-[var(--shadow)]"
         >
           <nav className="flex w-48 shrink-0 flex-col gap-0.5 border-r border-line bg-sidebar p-2 max-[760px]:hidden">
             {SECTIONS.map((section, index) => (
