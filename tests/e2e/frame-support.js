@@ -3,10 +3,11 @@
 
 import { cpSync, mkdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { App, repoRoot, waitFor } from './harness.js';
+import { App, artifactsDir, repoRoot, waitFor } from './harness.js';
 
 export const sampleVault = join(repoRoot, 'examples/vault');
-export const screenshotsDir = process.env.PELLIX_SCREENSHOTS ?? '/tmp/pellix-frame-screenshots';
+// Git ignores the artifacts folder.
+export const screenshotsDir = artifactsDir;
 
 export const byTestId = (id) => `[data-testid="${id}"]`;
 
@@ -112,7 +113,7 @@ export async function recordCommands(page) {
   };
 }
 
-/** Saves a screenshot of a page (the whole window content) outside the source tree. */
+/** Saves a screenshot of a page (the whole window content) among the test artifacts. */
 export async function pageScreenshot(page, name) {
   mkdirSync(screenshotsDir, { recursive: true });
   const path = join(screenshotsDir, `${name}.png`);

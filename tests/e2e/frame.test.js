@@ -360,6 +360,14 @@ describe('screenshots', () => {
           );
           await pageScreenshot(quick, `quick-pane-${theme}`);
           await desktopScreenshot(session, `desktop-${theme}`);
+
+          await page.bringToFront();
+          await page.keyboard.down('Control');
+          await page.keyboard.press('Comma');
+          await page.keyboard.up('Control');
+          await page.waitForSelector(byTestId('theme-setting'), { visible: true });
+          await sleep(300); // the dialog fades in
+          await pageScreenshot(page, `preferences-${theme}`);
         },
         { theme },
       );
