@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -132,6 +133,8 @@ DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments)
 
 DesktopApp::~DesktopApp() {
     log::set_mirror({});
+    // Worker commands still running use the router and the core state.
+    QThreadPool::globalInstance()->waitForDone();
     // Windows go before the profile their pages belong to.
     delete quickPane_;
     delete main_;
