@@ -9,6 +9,7 @@ import { vaultConfiguredQuery } from '../data/vault-status';
 import { AppFrame } from '../frame/AppFrame';
 import { FirstRunScreen } from '../frame/FirstRunScreen';
 import { Overlays } from '../frame/Overlays';
+import { usePreferencesShortcut } from '../frame/use-preferences-shortcut';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
 
@@ -16,6 +17,7 @@ function Screens() {
   const { t } = useTranslation();
   const configured = useQuery(vaultConfiguredQuery);
   useVaultChangedListener();
+  usePreferencesShortcut();
   if (configured.isPending) {
     return (
       <div className="flex h-full items-center justify-center text-faint">{t('view.loading')}</div>

@@ -95,7 +95,7 @@ export function CaptionButtons() {
         onClick={() => void toggleMaximized()}
       >
         {maximized ? (
-          <Copy size={12} strokeWidth={1.5} className="-scale-x-100" />
+          <Copy size={12} strokeWidth={1.5} className="[transform:scaleX(-1)]" />
         ) : (
           <Square size={11} strokeWidth={1.5} />
         )}

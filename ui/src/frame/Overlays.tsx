@@ -1,13 +1,15 @@
 import { X } from 'lucide-react';
 import { Dialog } from 'radix-ui';
 import { useTranslation } from 'react-i18next';
+import { ThemeSetting } from './ThemeSetting';
 import { useUiStore } from './ui-store';
 
 const SECTIONS = ['general', 'vault', 'quickEntry', 'advanced'] as const;
 
 /**
  * The layer above the panels: command palette, quick search and the preferences dialog.
- * The preferences dialog shows its frame only; its sections come with the settings work.
+ * The preferences dialog shows its frame and the colour theme; its other sections come
+ * with the settings work.
  */
 export function Overlays() {
   const { t } = useTranslation();
@@ -19,7 +21,7 @@ export function Overlays() {
         <Dialog.Overlay className="fixed inset-0 z-40 bg-black/30" />
         <Dialog.Content
           data-testid="preferences-dialog"
-          className="fixed top-1/2 left-1/2 z-50 flex h-[min(600px,85vh)] w-[min(900px,90vw)] -translate-x-1/2 -translate-y-1/2 overflow-hidden rounded-xl border border-line bg-app shadow-[var(--shadow)]"
+          className="fixed inset-0 z-50 m-auto flex h-[min(600px,85vh)] w-[min(900px,90vw)] overflow-hidden rounded-xl border border-line bg-app shadow-[var(--shadow)]"
         >
           <nav className="flex w-48 shrink-0 flex-col gap-0.5 border-r border-line bg-sidebar p-2 max-[760px]:hidden">
             {SECTIONS.map((section, index) => (
@@ -43,9 +45,17 @@ export function Overlays() {
                 <X size={15} />
               </Dialog.Close>
             </div>
-            <Dialog.Description className="px-5 py-4 text-[13px] text-muted">
-              {t('preferences.description')}
-            </Dialog.Description>
+            <div className="flex min-h-0 flex-1 flex-col overflow-y-auto px-5 py-4">
+              <Dialog.Description className="text-[13px] text-muted">
+                {t('preferences.description')}
+              </Dialog.Description>
+              <h3 className="mt-5 text-[11px] font-semibold tracking-wide text-faint uppercase">
+                {t('preferences.general.appearance')}
+              </h3>
+              <div className="mt-1 border-t border-line">
+                <ThemeSetting />
+              </div>
+            </div>
           </div>
         </Dialog.Content>
       </Dialog.Portal>

@@ -44,6 +44,7 @@ export function ProjectStatusMenu({ project }: { project: Project }) {
                 <DropdownMenu.Item
                   key={status}
                   data-current={status === current || undefined}
+                  data-testid={`project-status-${status}`}
                   onSelect={() => {
                     if (status !== project.status) update.mutate({ id: project.id, status });
                   }}

@@ -1,0 +1,130 @@
+// Helpers for the main window's frame tests: the sample vault, a recorder of the commands a
+// page sends, and element geometry by test id.
+
+import { cpSync, mkdirSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { App, artifactsDir, repoRoot, waitFor } from './harness.js';
+
+export const sampleVault = join(repoRoot, 'examples/vault');
+// Git ignores the artifacts folder.
+export const screenshotsDir = artifactsDir;
+
+export const byTestId = (id) => `[data-testid="${id}"]`;
+
+/** A profile whose vault is a fresh copy of the sample vault, named in the preferences. */
+export function sampleVaultProfile(session, preferences = {}) {
+  const profile = session.newProfile();
+  rmSync(profile.vault, { recursive: true, force: true });
+  cpSync(sampleVault, profile.vault, { recursive: true });
+  session.writePreferences(profile, {
+    tasksDir: join(profile.vault, 'tasks'),
+    projectsDir: join(profile.vault, 'projects'),
+    areasDir: join(profile.vault, 'areas'),
+    ...preferences,
+  });
+  return profile;
+}
+
+/** Starts the program on the sample vault and waits until the frame shows Today. */
+export async function startOnSampleVault(session, preferences) {
+  const profile = sampleVaultProfile(session, preferences);
+  const app = new App(session, profile);
+  try {
+    await app.start();
+    await waitForText(app.pages.main, 'header-title', 'Today', 30000);
+  } catch (error) {
+    await app.stop();
+    throw error;
+  }
+  return { app, profile };
+}
+
+/** The trimmed text of the element with that test id, or null when there is none. */
+export function textOf(page, testId) {
+  return page.evaluate(
+    (selector) => document.querySelector(selector)?.textContent?.trim() ?? null,
+    byTestId(testId),
+  );
+}
+
+export async function waitForText(page, testId, expected, timeoutMs = 10000) {
+  await waitFor(
+    `${testId} to read "${expected}"`,
+    async () => (await textOf(page, testId)) === expected,
+    timeoutMs,
+  );
+}
+
+/** The element's rectangle in CSS pixels, or null when it is not in the page. */
+export function rectOf(page, testId) {
+  return page.evaluate((selector) => {
+    const element = document.querySelector(selector);
+    if (!element) return null;
+    const { x, y, width, height } = element.getBoundingClientRect();
+    return { x, y, width, height };
+  }, byTestId(testId));
+}
+
+export async function click(page, testId) {
+  const element = await page.waitForSelector(byTestId(testId), {
+    visible: true,
+    timeout: 10000,
+  });
+  await element.click();
+}
+
+/**
+ * Wraps the page's bridge so that every command the page sends is recorded with its
+ * answer. The page's data layer calls `invoke` on this same object, so the record holds
+ * exactly what the UI sent.
+ */
+export async function recordCommands(page) {
+  await page.evaluate(() => {
+    const bridge = window.__e2eBridge;
+    if (window.__e2eCommands) return;
+    const sent = [];
+    const byId = new Map();
+    const original = bridge.invoke.bind(bridge);
+    bridge.invoke = (callId, command, argsJson) => {
+      const entry = {
+        callId,
+        command,
+        args: JSON.parse(argsJson || '{}'),
+        at: Date.now(),
+      };
+      sent.push(entry);
+      byId.set(callId, entry);
+      return original(callId, command, argsJson);
+    };
+    bridge.settled.connect((callId, ok, resultJson) => {
+      const entry = byId.get(callId);
+      if (!entry) return;
+      entry.ok = ok;
+      entry.result = JSON.parse(resultJson || 'null');
+    });
+    window.__e2eCommands = sent;
+  });
+  return {
+    /** Commands sent since the recorder started, oldest first. */
+    all: () => page.evaluate(() => window.__e2eCommands),
+    /** Forgets what was recorded so far. */
+    clear: () => page.evaluate(() => window.__e2eCommands.splice(0)),
+    names: () => page.evaluate(() => window.__e2eCommands.map((entry) => entry.command)),
+  };
+}
+
+/** Saves a screenshot of a page (the whole window content) among the test artifacts. */
+export async function pageScreenshot(page, name) {
+  mkdirSync(screenshotsDir, { recursive: true });
+  const path = join(screenshotsDir, `${name}.png`);
+  await page.screenshot({ path });
+  return path;
+}
+
+/** Saves a screenshot of the whole X screen, window manager decorations included. */
+export async function desktopScreenshot(session, name) {
+  mkdirSync(screenshotsDir, { recursive: true });
+  const path = join(screenshotsDir, `${name}.png`);
+  await session.x('import', '-window', 'root', path);
+  return path;
+}
