@@ -34,11 +34,23 @@ TEST(FrontMatter, SplitsAsTheFileFormatSays) {
         {"closing with trailing blanks", "---\nt: 1\n---   \nX", "t: 1", "X"},
         {"inner text trimmed", "---\n\n  t: 1\n\n---\nX", "t: 1", "X"},
         {"second delimiter in body", "---\nt: 1\n---\nA\n---\nB", "t: 1", "A\n---\nB"},
+        {"closing line is the last", "---\nt: 1\n---", "t: 1", ""},
+        {"trailing empty lines kept but one", "---\nt: 1\n---\nA\n\n\n", "t: 1", "A\n\n"},
+        {"no front matter, leading empties", "\n\nA\nB\n", std::nullopt, "A\nB"},
+        {"only line feeds", "\n\n\n\n", std::nullopt, ""},
     };
     for (const auto& c : cases) {
         const SplitFile split = split_front_matter(c.text);
         EXPECT_EQ(split.front_matter, c.front_matter) << c.name;
         EXPECT_EQ(split.body, c.body) << c.name;
+
+        // The copy-free split agrees wherever it applies (text without CR).
+        const auto view = split_front_matter_view(c.text);
+        ASSERT_EQ(view.has_value(), c.text.find('\r') == std::string::npos) << c.name;
+        if (view) {
+            EXPECT_EQ(view->front_matter, c.front_matter) << c.name;
+            EXPECT_EQ(view->body, c.body) << c.name;
+        }
     }
 }
 

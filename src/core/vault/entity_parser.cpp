@@ -113,11 +113,22 @@ std::expected<Entity, VaultError> parse_entity_text(EntityKind kind, const std::
         return std::unexpected(
             VaultError::parse_error(path, std::string(kFrontMatterParseFailure)));
     };
-    SplitFile split = split_front_matter(text);
-    if (!split.front_matter)
+    // Most files have no CR: split them by reference; the rest by the copying split.
+    SplitFile copied;
+    std::optional<std::string_view> front_matter;
+    std::string_view body;
+    if (auto view = split_front_matter_view(text)) {
+        front_matter = view->front_matter;
+        body = view->body;
+    } else {
+        copied = split_front_matter(text);
+        front_matter = copied.front_matter;
+        body = copied.body;
+    }
+    if (!front_matter)
         return fail();
 
-    std::optional<FrontMatterFields> fields = parse_front_matter_fields(*split.front_matter);
+    std::optional<FrontMatterFields> fields = parse_front_matter_fields(*front_matter);
     if (!fields)
         return fail();
     FrontMatterFields& map = *fields;
@@ -129,21 +140,21 @@ std::expected<Entity, VaultError> parse_entity_text(EntityKind kind, const std::
                 Task task = decode_task(map);
                 task.id = std::move(id);
                 task.path = path;
-                task.body = std::move(split.body);
+                task.body = std::string(body);
                 return task;
             }
             case EntityKind::Project: {
                 Project project = decode_project(map);
                 project.id = std::move(id);
                 project.path = path;
-                project.body = std::move(split.body);
+                project.body = std::string(body);
                 return project;
             }
             case EntityKind::Area: {
                 Area area = decode_area(map);
                 area.id = std::move(id);
                 area.path = path;
-                area.body = std::move(split.body);
+                area.body = std::string(body);
                 return area;
             }
         }
@@ -156,13 +167,18 @@ std::expected<Entity, VaultError> parse_entity_text(EntityKind kind, const std::
 }
 
 std::expected<Entity, VaultError> parse_entity_file(EntityKind kind, const std::string& path) {
-    auto text = read_utf8_file(path);
-    if (!text) {
-        if (text.error().not_found)
+    // Scans read thousands of files per thread: one buffer per thread saves an allocation each.
+    thread_local std::string buffer;
+    auto read = read_utf8_file_into(path, buffer);
+    if (!read) {
+        if (read.error().not_found)
             return std::unexpected(VaultError::file_not_found(path));
-        return std::unexpected(VaultError::read_error(path, text.error().message));
+        return std::unexpected(VaultError::read_error(path, read.error().message));
     }
-    return parse_entity_text(kind, path, *text);
+    auto entity = parse_entity_text(kind, path, buffer);
+    if (buffer.capacity() > (1u << 20))
+        std::string().swap(buffer);  // a huge file's buffer is not kept
+    return entity;
 }
 
 namespace {

@@ -108,4 +108,44 @@ SplitFile split_front_matter(std::string_view text) {
     return {std::nullopt, join_body(rest)};
 }
 
+std::optional<SplitView> split_front_matter_view(std::string_view text) {
+    if (text.find('\r') != std::string_view::npos)
+        return std::nullopt;
+    // Without CRs, joining lines with LF gives back the text itself: the body is a substring
+    // with its leading line feeds and its one final line feed dropped.
+    const auto body_from = [&](std::size_t start) -> std::string_view {
+        const std::size_t first = text.find_first_not_of('\n', start);
+        if (first == std::string_view::npos)
+            return {};
+        std::string_view body = text.substr(first);
+        if (body.back() == '\n')
+            body.remove_suffix(1);
+        return body;
+    };
+    if (text.size() <= 3)
+        return SplitView{};
+    const std::size_t first_end = text.find('\n');
+    if (first_end == std::string_view::npos || trim_end(text.substr(0, first_end)) != "---")
+        return SplitView{std::nullopt, body_from(0)};
+
+    std::size_t line_start = first_end + 1;
+    while (line_start < text.size()) {
+        std::size_t line_end = text.find('\n', line_start);
+        const bool last = line_end == std::string_view::npos;
+        if (last)
+            line_end = text.size();
+        if (trim_end(text.substr(line_start, line_end - line_start)) == "---") {
+            SplitView out;
+            const std::string_view between =
+                trim(text.substr(first_end + 1, line_start - (first_end + 1)));
+            if (!between.empty())
+                out.front_matter = between;
+            out.body = last ? std::string_view() : body_from(line_end + 1);
+            return out;
+        }
+        line_start = line_end + 1;
+    }
+    return SplitView{std::nullopt, body_from(first_end + 1)};
+}
+
 }  // namespace pellix

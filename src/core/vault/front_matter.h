@@ -15,4 +15,14 @@ struct SplitFile {
 // Splits a file into its YAML front matter and its Markdown body.
 SplitFile split_front_matter(std::string_view text);
 
+// The same split as views into `text`, without copying.
+struct SplitView {
+    std::optional<std::string_view> front_matter;
+    std::string_view body;
+};
+
+// Splits without copying when the text has no carriage return (then every part is a plain
+// substring); nothing otherwise, and the caller uses split_front_matter.
+std::optional<SplitView> split_front_matter_view(std::string_view text);
+
 }  // namespace pellix

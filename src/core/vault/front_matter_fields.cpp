@@ -105,7 +105,7 @@ std::optional<FieldValue> simple_scalar(std::string_view raw) {
 
 std::optional<FrontMatterFields> parse_simple_front_matter(std::string_view yaml) {
     FrontMatterFields fields;
-    fields.reserve(16);
+    fields.reserve(8);  // 8 entries stay below the allocator's large-chunk size
     std::size_t pos = 0;
     FieldValue* open_list = nullptr;  // the key with an empty value whose items may follow
     std::size_t list_indent = std::string_view::npos;

@@ -62,7 +62,7 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
-std::expected<std::string, TextFileError> read_utf8_file(const std::string& path) {
+std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, std::string& data) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         const int err = errno;
@@ -76,7 +76,7 @@ std::expected<std::string, TextFileError> read_utf8_file(const std::string& path
 
     // Read straight into the string at the size fstat reports; a file that grew in the
     // meantime is read on through a small buffer until the end.
-    std::string data(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0), '\0');
+    data.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
     std::size_t filled = 0;
     char tail[4096];
     for (;;) {
@@ -100,6 +100,13 @@ std::expected<std::string, TextFileError> read_utf8_file(const std::string& path
     data.resize(filled);
     if (!is_valid_utf8(data))
         return std::unexpected(TextFileError{false, "stream did not contain valid UTF-8"});
+    return {};
+}
+
+std::expected<std::string, TextFileError> read_utf8_file(const std::string& path) {
+    std::string data;
+    if (auto read = read_utf8_file_into(path, data); !read)
+        return std::unexpected(read.error());
     return data;
 }
 

@@ -14,6 +14,9 @@ struct TextFileError {
 // Reads a whole file that must be valid UTF-8.
 std::expected<std::string, TextFileError> read_utf8_file(const std::string& path);
 
+// The same into a caller's buffer, whose capacity is reused.
+std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, std::string& out);
+
 // Returns true when the bytes are well-formed UTF-8.
 bool is_valid_utf8(std::string_view bytes);
 
