@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -13,11 +14,19 @@ namespace pellix::shell {
 namespace {
 constexpr std::string_view kTarget = "pellix::single_instance";
 constexpr int kTimeoutMs = 2000;
+
+// The socket lives in the user's private runtime directory when there is one, so that no
+// other account can take the name first and receive the arguments of a second launch. The
+// fallback in the shared temp directory carries the user id and is restricted to the user.
+QString socketName() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return runtime + QStringLiteral("/app.pellix.desktop.instance");
+    return QStringLiteral("app.pellix.desktop-%1").arg(static_cast<qulonglong>(::getuid()));
+}
 }  // namespace
 
-SingleInstance::SingleInstance(QObject* parent)
-    : QObject(parent),
-      name_(QStringLiteral("app.pellix.desktop-%1").arg(static_cast<qulonglong>(::getuid()))) {}
+SingleInstance::SingleInstance(QObject* parent) : QObject(parent), name_(socketName()) {}
 
 SingleInstance::~SingleInstance() = default;
 
