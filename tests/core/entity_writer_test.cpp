@@ -263,6 +263,18 @@ TEST_F(WriterThroughRouter, UpdateTaskBodyAloneKeepsUpdatedAt) {
         << "an empty update returns the file as it is";
 }
 
+TEST_F(WriterThroughRouter, UpdateOfFieldsAndBodyLandsAsOneFile) {
+    init();
+    const std::string id = put_task("t.md", "---\ntitle: T\nstatus: inbox\n---\nold");
+    const json task =
+        ok("update_task", {{"update", {{"id", id}, {"status", "ready"}, {"body", "new"}}}});
+    EXPECT_EQ(task["status"], "ready");
+    EXPECT_EQ(task["body"], "new");
+    const std::string text = read_file(task_path("t.md"));
+    EXPECT_NE(text.find("status: ready\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("---\nnew")) << text;
+}
+
 TEST_F(WriterThroughRouter, UpdateProjectWritesTimestampsItDoesNotExpose) {
     init();
     write_file(tmp_.root() / "projects" / "p.md", "---\ntitle: P\nstatus: ready\n---\n");

@@ -84,12 +84,15 @@ template <typename Record>
 std::expected<Record, VaultError> rewrite_entity(EntityKind kind, const std::string& path,
                                                  const FrontMatterChanges& changes,
                                                  const OptionalText& body) {
-    if (!changes.empty())
-        if (auto edited = edit_front_matter(path, changes); !edited)
+    // Front matter and body change in one write, so no crash can leave half an update.
+    if (!changes.empty()) {
+        const auto new_body = body ? std::optional<std::string_view>(*body) : std::nullopt;
+        if (auto edited = edit_front_matter(path, changes, new_body); !edited)
             return std::unexpected(edited.error());
-    if (body)
+    } else if (body) {
         if (auto replaced = replace_body(path, *body); !replaced)
             return std::unexpected(replaced.error());
+    }
     auto entity = parse_entity_file(kind, path);
     if (!entity)
         return std::unexpected(entity.error());

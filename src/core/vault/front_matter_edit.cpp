@@ -59,7 +59,8 @@ void apply_front_matter_changes(YamlDocument& doc, const FrontMatterChanges& cha
 }
 
 std::expected<void, VaultError> edit_front_matter(const std::string& path,
-                                                  const FrontMatterChanges& changes) {
+                                                  const FrontMatterChanges& changes,
+                                                  std::optional<std::string_view> new_body) {
     auto content = read_entity_file(path);
     if (!content)
         return std::unexpected(content.error());
@@ -70,7 +71,7 @@ std::expected<void, VaultError> edit_front_matter(const std::string& path,
     if ((is_text(status, "done") || is_text(status, "dropped")) && !doc.contains("completed-at"))
         doc.set("completed-at", doc.make_string(utc_timestamp()));
 
-    auto text = render_entity_file(doc, content->body);
+    auto text = render_entity_file(doc, new_body ? *new_body : std::string_view(content->body));
     if (!text)
         return std::unexpected(text.error());
     return write_atomic(path, *text);

@@ -31,8 +31,10 @@ std::expected<EntityFileContent, VaultError> read_entity_file(const std::string&
 // Applies the changes in order, stamps `updated-at` (and `completed-at` when the status becomes
 // done or dropped without one), and rewrites the file atomically. Keys no change names keep
 // their values; a removed key's place is taken by the mapping's last key; new keys go last.
-std::expected<void, VaultError> edit_front_matter(const std::string& path,
-                                                  const FrontMatterChanges& changes);
+// A new body, when given, goes into the same single write.
+std::expected<void, VaultError> edit_front_matter(
+    const std::string& path, const FrontMatterChanges& changes,
+    std::optional<std::string_view> new_body = std::nullopt);
 
 // Applies the changes to a parsed front matter (no timestamps, no file access).
 void apply_front_matter_changes(YamlDocument& front_matter, const FrontMatterChanges& changes);
