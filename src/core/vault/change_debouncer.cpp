@@ -40,17 +40,29 @@ void ChangeDebouncer::add(FileChange change) {
         it->second.order = next_order_++;
     it->second.change = std::move(change);
     it->second.last = Clock::now();
+    wake_.notify_one();
 }
 
 void ChangeDebouncer::add_error(std::string error) {
     std::lock_guard guard(lock_);
     errors_.push_back(std::move(error));
+    wake_.notify_one();
 }
 
 void ChangeDebouncer::run(std::stop_token stop) {
     std::unique_lock guard(lock_);
     while (!stop.stop_requested()) {
-        wake_.wait_for(guard, stop, tick_, [] { return false; });
+        // An idle watcher sleeps until something arrives instead of waking every tick. The
+        // first check after that comes half a tick past the quiet period, so that a burst of
+        // changes (ten files saved at once) falls due in one batch rather than straddling a
+        // tick; after it, pending changes are checked every tick.
+        if (pending_.empty() && errors_.empty()) {
+            wake_.wait(guard, stop, [this] { return !pending_.empty() || !errors_.empty(); });
+            if (errors_.empty())
+                wake_.wait_for(guard, stop, quiet_ + tick_ / 2, [] { return false; });
+        } else {
+            wake_.wait_for(guard, stop, tick_, [] { return false; });
+        }
         if (stop.stop_requested())
             return;
 
