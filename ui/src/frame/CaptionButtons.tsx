@@ -1,9 +1,9 @@
 import { Copy, Minus, Square, X } from 'lucide-react';
-import { Tooltip } from 'radix-ui';
 import { useEffect, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { currentWindow } from '../platform';
 import { windowActions } from './window-actions';
+import { WithTooltip } from './WithTooltip';
 
 function useMaximized(): [boolean, (value: boolean) => void] {
   const [maximized, setMaximized] = useState(false);
@@ -35,32 +35,21 @@ interface CaptionProps {
 
 function CaptionButton({ tooltip, label, testId, destructive, onClick, children }: CaptionProps) {
   return (
-    <Tooltip.Root>
-      <Tooltip.Trigger asChild>
-        <button
-          type="button"
-          aria-label={label}
-          data-testid={testId}
-          onClick={onClick}
-          onMouseDown={(event) => event.stopPropagation()}
-          onDoubleClick={(event) => event.stopPropagation()}
-          className={`inline-flex h-8 w-12 items-center justify-center text-muted transition-colors ${
-            destructive ? 'hover:bg-danger hover:text-white' : 'hover:bg-hover hover:text-fg'
-          }`}
-        >
-          {children}
-        </button>
-      </Tooltip.Trigger>
-      <Tooltip.Portal>
-        <Tooltip.Content
-          side="bottom"
-          sideOffset={4}
-          className="z-50 rounded-md border border-line bg-app px-2 py-1 text-xs text-fg shadow-[var(--shadow)]"
-        >
-          {tooltip}
-        </Tooltip.Content>
-      </Tooltip.Portal>
-    </Tooltip.Root>
+    <WithTooltip tooltip={tooltip} sideOffset={4}>
+      <button
+        type="button"
+        aria-label={label}
+        data-testid={testId}
+        onClick={onClick}
+        onMouseDown={(event) => event.stopPropagation()}
+        onDoubleClick={(event) => event.stopPropagation()}
+        className={`inline-flex h-8 w-12 items-center justify-center text-muted transition-colors ${
+          destructive ? 'hover:bg-danger hover:text-white' : 'hover:bg-hover hover:text-fg'
+        }`}
+      >
+        {children}
+      </button>
+    </WithTooltip>
   );
 }
 
