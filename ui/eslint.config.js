@@ -25,7 +25,7 @@ const storageProperties = ['window', 'globalThis'].map((object) => ({
   property: 'localStorage',
   message: 'Only the persisted stores may touch local storage.',
 }));
-const storageOwners = ['src/frame/persisted-storage.ts', 'src/text/theme-storage.ts'];
+const storageOwners = ['src/state/persisted-storage.ts', 'src/text/theme-storage.ts'];
 
 export default tseslint.config(
   { ignores: ['dist', 'node_modules'] },

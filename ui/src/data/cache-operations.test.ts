@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Task } from '../platform';
-import { useTaskDetailStore } from '../frame/task-detail-store';
+import { useTaskDetailStore } from '../state/task-detail-store';
 import { makeTask } from '../test-support/records';
 import { addTaskToCache, deleteTaskFromCache, updateTaskInCache } from './cache-operations';
 import { createQueryClient } from './query-client';

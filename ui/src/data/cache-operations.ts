@@ -1,6 +1,6 @@
 import type { QueryClient } from '@tanstack/react-query';
 import type { Project, Task } from '../platform';
-import { useTaskDetailStore } from '../frame/task-detail-store';
+import { useTaskDetailStore } from '../state/task-detail-store';
 import { queryKeys } from './query-keys';
 
 /** Puts a task into the list (creating the list when none is cached) and under its key. */

@@ -1,9 +1,9 @@
 import { QueryObserver } from '@tanstack/react-query';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { coreCommands } from '../platform';
-import { useDisplayOrderStore } from '../frame/display-order-store';
-import { useNavigationStore } from '../frame/navigation-store';
-import { useTaskDetailStore } from '../frame/task-detail-store';
+import { useDisplayOrderStore } from '../state/display-order-store';
+import { useNavigationStore } from '../state/navigation-store';
+import { useTaskDetailStore } from '../state/task-detail-store';
 import { commandError } from '../test-support/mock-core';
 import { makeTask } from '../test-support/records';
 import { createQueryClient } from './query-client';

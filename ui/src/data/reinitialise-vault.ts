@@ -1,7 +1,7 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { useDisplayOrderStore } from '../frame/display-order-store';
-import { useNavigationStore } from '../frame/navigation-store';
-import { useTaskDetailStore } from '../frame/task-detail-store';
+import { useDisplayOrderStore } from '../state/display-order-store';
+import { useNavigationStore } from '../state/navigation-store';
+import { useTaskDetailStore } from '../state/task-detail-store';
 import { commands } from './command-access';
 import { formatCommandError } from './error-format';
 import { failOperation } from './toasts';

@@ -3,7 +3,7 @@ import { DetailPlaceholder } from './DetailPlaceholder';
 import { MainView } from './MainView';
 import { SidebarNav } from './SidebarNav';
 import { TitleBar } from './TitleBar';
-import { useUiStore } from './ui-store';
+import { useUiStore } from '../state/ui-store';
 
 /** Title bar above three resizable panels: sidebar, main view, task detail. */
 export function AppFrame() {
