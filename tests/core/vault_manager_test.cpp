@@ -120,6 +120,28 @@ TEST(VaultManager, BadFilesAreSkippedWithAWarningAndTheRestIsRead) {
     }
 }
 
+TEST(VaultManager, AHugeSparseFileIsSkippedAndTheScanGoesOn) {
+    TempDir root;
+    VaultDirs dirs(root.path());
+    for (int i = 0; i < 50; ++i)
+        write_file(dirs.tasks / fmt::format("t{:02}.md", i), kTask);
+    const auto huge = dirs.tasks / "huge.md";
+    write_file(huge, kTask);
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 40);  // 1 TiB, no blocks on disk
+    const std::string warning = fmt::format(
+        "Failed to parse file {0}: Read error ({0}): file is too large (1099511627776 bytes; the "
+        "limit is 67108864 bytes)",
+        huge.string());
+
+    LogCapture logs(log::Level::Warn);
+    VaultManager vault;
+    ASSERT_TRUE(vault.init(config_of(dirs)));
+    EXPECT_EQ(vault.list_tasks()->size(), 50u);
+    EXPECT_TRUE(logs.has(log::Level::Warn, warning)) << logs.dump();
+    ASSERT_TRUE(vault.refresh());
+    EXPECT_EQ(vault.list_tasks()->size(), 50u);
+}
+
 TEST(VaultManager, IgnorePatternsSkipMatchingNames) {
     TempDir root;
     VaultDirs dirs(root.path());
