@@ -176,6 +176,41 @@ TEST(VaultManager, StopsAtTenThousandFilesPerDirectory) {
                                      dirs.tasks.string())));
 }
 
+TEST(VaultManager, ListsComeInFileNameOrderOnEveryScan) {
+    TempDir root;
+    VaultDirs dirs(root.path());
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i)
+        names.push_back(fmt::format("{:02}-{}.md", i, (i * 37) % 60));
+    // Created in scrambled order, so neither creation nor directory order gives the answer.
+    for (int i = 0; i < 60; ++i) {
+        const std::string& name = names[(i * 7) % 60];
+        write_file(dirs.tasks / name, kTask);
+        write_file(dirs.projects / name, "---\ntitle: P\n---\n");
+        write_file(dirs.areas / name, "---\ntitle: A\n---\n");
+    }
+    const auto paths_in = [](const std::filesystem::path& dir, const std::vector<std::string>& ns) {
+        std::vector<std::string> out;
+        for (const auto& n : ns)
+            out.push_back((dir / n).string());
+        return out;
+    };
+    const auto paths_of = [](const auto& records) {
+        std::vector<std::string> out;
+        for (const auto& r : records)
+            out.push_back(r.path);
+        return out;
+    };
+    VaultManager vault;
+    ASSERT_TRUE(vault.init(config_of(dirs)));
+    for (int scan = 0; scan < 2; ++scan) {
+        EXPECT_EQ(paths_of(*vault.list_tasks()), paths_in(dirs.tasks, names));
+        EXPECT_EQ(paths_of(*vault.list_projects()), paths_in(dirs.projects, names));
+        EXPECT_EQ(paths_of(*vault.list_areas()), paths_in(dirs.areas, names));
+        ASSERT_TRUE(vault.refresh());
+    }
+}
+
 TEST(VaultManager, GetsCopiesAndRawContentFollowTheFiles) {
     TempDir root;
     VaultDirs dirs(root.path());
