@@ -263,6 +263,8 @@ TEST(VaultWatcher, ErrorBatchesAreLoggedNotEmittedAndABatchEmitsAtMostOnce) {
                          {FileChange::Kind::Created, {"/v/y.md"}}},
                         {}});
     EXPECT_EQ(platform.event_count(), 1u);
+    handler(ChangeBatch{{{FileChange::Kind::Returned, {"/v/areas"}}}, {}});
+    EXPECT_EQ(platform.event_count(), 2u) << "a directory that came back may hold anything";
 }
 
 TEST(VaultWatcher, InitWithNewDirectoriesSilencesTheOldOnes) {
@@ -276,6 +278,52 @@ TEST(VaultWatcher, InitWithNewDirectoriesSilencesTheOldOnes) {
     move_in(second, second.root() / "areas" / "new.md");
     ASSERT_TRUE(eventually([&] { return platform.event_count() >= 1; }));
     EXPECT_EQ(platform.event_count(), 1u);
+}
+
+TEST(VaultWatcher, FollowsAVaultDirectoryThatIsReplaced) {
+    struct Case {
+        std::string name;
+        std::function<void(const TempVault&)> replace;
+    };
+    const Case cases[] = {
+        {"removed and made again",
+         [](const TempVault& v) {
+             std::filesystem::remove_all(v.areas());
+             std::filesystem::create_directory(v.areas());
+         }},
+        {"moved away and another moved in",
+         [](const TempVault& v) {
+             std::filesystem::create_directory(v.root() / "areas.new");
+             write_file(v.root() / "areas.new" / "came.md", "---\ntitle: Came\n---\n");
+             std::filesystem::rename(v.areas(), v.root() / "areas.old");
+             std::filesystem::rename(v.root() / "areas.new", v.areas());
+         }},
+        {"the whole vault removed and made again",
+         [](const TempVault& v) {
+             std::filesystem::remove_all(v.root());
+             std::filesystem::create_directories(v.areas());
+             std::filesystem::create_directories(v.tasks());
+             std::filesystem::create_directories(v.projects());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture logs(log::Level::Info);
+        TempVault vault;
+        RecordingPlatform platform;
+        auto watcher = start(platform, vault);
+        c.replace(vault);
+        // The watcher attaches to the new directory and says so with an event, since the
+        // directory's contents may differ from what the vault holds.
+        ASSERT_TRUE(eventually([&] {
+            return logs.has(log::Level::Info, "Watching directory again: " + vault.areas());
+        })) << logs.dump();
+        ASSERT_TRUE(eventually([&] { return platform.event_count() >= 1; }));
+        // And it hears changes inside it from then on.
+        const std::size_t before = platform.event_count();
+        move_in(vault, vault.root() / "areas" / "later.md");
+        EXPECT_TRUE(eventually([&] { return platform.event_count() > before; }));
+    }
 }
 
 // A backend that attaches to nothing, for the failure path of init.
