@@ -19,6 +19,8 @@ export default defineConfig({
     },
   },
   test: {
+    // A test's time limit only catches a hang; a loaded machine must not fail a slow pass.
+    testTimeout: 60_000,
     projects: [
       {
         extends: true,

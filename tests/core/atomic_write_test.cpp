@@ -155,7 +155,14 @@ TEST(AtomicWrite, SigkillDuringABurstOfUpdatesLeavesEveryFileOldOrNew) {
                          {{"update",
                            {{"id", entity_id_for_path(paths[k % kTasks])}, {"title", title}}}}}});
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 60));
+        // The kill lands at a random point of the burst, but only once the first update is
+        // answered: a slow machine must not spend every round before the first write.
+        const auto log_path = vault.root() / "child.log";
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (read_file(log_path).find(R"("id":1,"ok":true)") == std::string::npos &&
+               std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 60));
         child.kill();
 
         for (const std::string& path : paths) {
