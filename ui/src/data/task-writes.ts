@@ -5,11 +5,12 @@ import { commands } from './command-access';
 import { formatCommandError } from './error-format';
 import {
   applyUpdate,
+  optimisticRemoval,
   optimisticUpdateMutation,
   type OptimisticSnapshot,
   type UpdateFields,
 } from './optimistic-update';
-import { queryKeys, taskKeys } from './query-keys';
+import { taskKeys } from './query-keys';
 import { markOwnWrite } from './recent-write';
 import { failOperation } from './toasts';
 
@@ -57,15 +58,9 @@ export function taskCreateMutation(
 /** Deletes a task file for good (used to abandon a new, untitled task). */
 export function taskDeleteMutation(
   client: QueryClient,
-): MutationOptions<null, Error, string, { list: Task[] | undefined }> {
+): MutationOptions<null, Error, string, OptimisticSnapshot<Task>> {
   return {
-    onMutate: async (id) => {
-      markOwnWrite();
-      await client.cancelQueries({ queryKey: queryKeys.tasks, exact: true });
-      const list = client.getQueryData<Task[]>(queryKeys.tasks);
-      removeTaskFromCache(client, id);
-      return { list };
-    },
+    ...optimisticRemoval<Task>(client, taskKeys, (id) => removeTaskFromCache(client, id)),
     mutationFn: async (id) => {
       markOwnWrite();
       const result = await commands.deleteTask(id, true);
@@ -75,8 +70,5 @@ export function taskDeleteMutation(
       return null;
     },
     onSuccess: () => markOwnWrite(),
-    onError: (_error, _id, snapshot) => {
-      if (snapshot?.list !== undefined) client.setQueryData(queryKeys.tasks, snapshot.list);
-    },
   };
 }
