@@ -339,11 +339,6 @@ describe('navigation', () => {
         }, href);
       await click('javascript:window.__ranScript = true');
       await click('file:///etc/passwd');
-      // The page handles the clicks in order: once the second is refused, the first is done.
-      await decided('file:///etc/passwd');
-      assert.equal(await page.evaluate(() => window.__ranScript), undefined);
-      assert.equal(page.url(), origin);
-
       await click('http://example.com/from-link');
       await waitFor(
         'the system opener',
@@ -351,6 +346,9 @@ describe('navigation', () => {
           existsSync(session.openerLog) &&
           readFileSync(session.openerLog, 'utf8').includes('http://example.com/from-link'),
       );
+      // The page handles the clicks in order: once the last one reached the opener, the two
+      // before it have had their (lack of) effect.
+      assert.equal(await page.evaluate(() => window.__ranScript), undefined);
       assert.equal(page.url(), origin);
 
       const refused = await app.invoke('main', 'plugin:opener|open_url', {
