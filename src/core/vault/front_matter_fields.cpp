@@ -161,7 +161,7 @@ std::optional<FrontMatterFields> parse_simple_front_matter(std::string_view yaml
         const std::string_view key = line.substr(0, k);
         for (const auto& [existing, value] : fields)
             if (existing == key)
-                return std::nullopt;  // duplicates: the full parser decides
+                return std::nullopt;  // a repeated key: the full parser refuses it
 
         auto value = simple_scalar(line.substr(k + 1));
         if (!value)

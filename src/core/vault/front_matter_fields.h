@@ -21,7 +21,7 @@ struct FieldValue {
     std::vector<FieldValue> items;
 };
 
-// The top-level keys of a front matter in file order (duplicates kept; the first counts).
+// The top-level keys of a front matter in file order; a key never appears twice.
 using FrontMatterFields = std::vector<std::pair<std::string, FieldValue>>;
 
 // Parses front-matter YAML: a fast reader handles the plain `key: value` and `- item` shapes
