@@ -38,7 +38,7 @@ export default defineConfig({
           environment: 'jsdom',
           globals: true,
           setupFiles: ['./src/test-setup.ts'],
-          include: ['src/text/dates.test.ts'],
+          include: ['src/text/dates.test.ts', 'src/rules/dates.test.ts'],
         },
       },
     ],
