@@ -30,7 +30,12 @@ const three = () => [
 ];
 
 /** A list that holds its tasks like a view does: reorders, renames and creates in state. */
-function Harness(props: Partial<TaskListProps> & { initial?: Task[] }) {
+function Harness(
+  props: Omit<Partial<TaskListProps>, 'onCreateTask'> & {
+    initial?: Task[];
+    onCreateTask?: (after: string | null) => void;
+  },
+) {
   const [tasks, setTasks] = useState(props.initial ?? three());
   return (
     <Tooltip.Provider>
@@ -165,7 +170,10 @@ describe('creating from the list', () => {
     const deleted: string[] = [];
     const created: (string | null)[] = [];
     render(
-      <Harness onDeleteTask={(id) => deleted.push(id)} onCreateTask={(a) => created.push(a)} />,
+      <Harness
+        onDeleteTask={(id) => deleted.push(id)}
+        onCreateTask={(a) => void created.push(a)}
+      />,
     );
     list().focus();
     press('ArrowDown');
@@ -196,7 +204,7 @@ describe('creating from the list', () => {
     const outer = vi.fn();
     render(
       <div onKeyDown={outer}>
-        <Harness onCreateTask={(after) => created.push(after)} />
+        <Harness onCreateTask={(after) => void created.push(after)} />
       </div>,
     );
     list().focus();
