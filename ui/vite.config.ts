@@ -27,7 +27,7 @@ export default defineConfig({
           environment: 'jsdom',
           globals: true,
           setupFiles: ['./src/test-setup.ts'],
-          include: ['src/**/*.test.{ts,tsx}'],
+          include: ['src/**/*.test.{ts,tsx}', 'eslint/**/*.test.ts'],
           // The first test of a file also pays for loading its modules, slow on a shared machine.
           testTimeout: 30000,
         },

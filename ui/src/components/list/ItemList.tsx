@@ -11,8 +11,8 @@ import {
   type MouseEvent,
 } from 'react';
 import { useTranslation } from 'react-i18next';
-import { useTaskCreationStore } from '../../frame/task-creation-store';
-import { useTaskDetailStore } from '../../frame/task-detail-store';
+import { useTaskCreationStore } from '../../state/task-creation-store';
+import { useTaskDetailStore } from '../../state/task-detail-store';
 import type { Task } from '../../platform';
 import { dragIds } from '../../rules/drag-ids';
 import { headingIdOfKey, reorderByStep } from '../../rules/order';
