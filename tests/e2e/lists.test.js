@@ -212,6 +212,11 @@ describe('task list', () => {
       await page.focus(LIST);
       await press('Home');
       await press('ArrowDown');
+      await waitFor(
+        'the saved-preferences note gone',
+        () => page.evaluate(() => !document.querySelector('[data-sonner-toast]')),
+        20000,
+      );
       await sleep(300); // colour transitions
       await pageScreenshot(page, `inbox-${theme}`);
     }
