@@ -40,7 +40,11 @@ export default defineConfig({
           environment: 'jsdom',
           globals: true,
           setupFiles: ['./src/test-setup.ts'],
-          include: ['src/text/dates.test.ts', 'src/components/date-picker/*.test.{ts,tsx}'],
+          include: [
+            'src/text/dates.test.ts',
+            'src/rules/dates.test.ts',
+            'src/components/date-picker/*.test.{ts,tsx}',
+          ],
         },
       },
     ],
