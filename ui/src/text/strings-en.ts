@@ -350,4 +350,9 @@ export const stringsEn: Record<string, string> = {
   'dateChip.scheduled': 'Scheduled',
   'dateChip.due': 'Due',
   'dateChip.defer': 'Defer until',
+
+  // Cards and boards
+  'card.roleDescription': 'task card',
+  'statusPicker.label': 'Status: {{status}}',
+  'projectStatusIcon.label': '{{status}}, {{percent}}% complete',
 };

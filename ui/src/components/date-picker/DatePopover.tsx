@@ -1,6 +1,6 @@
 import { Popover } from 'radix-ui';
 import { useState, type ReactElement, type SyntheticEvent } from 'react';
-import { parseDateString, todayDateString } from '../../text/dates';
+import { parseLocalDate, toDateText } from '../../rules/dates';
 import { WithTooltip } from '../WithTooltip';
 import { DatePicker } from './DatePicker';
 
@@ -64,11 +64,11 @@ export function DatePopover({
           className="z-50 overflow-hidden rounded-lg border border-line bg-app text-fg shadow-[var(--shadow)]"
         >
           <DatePicker
-            value={value ? parseDateString(value) : null}
+            value={value ? parseLocalDate(value) : null}
             placeholder={placeholder}
             showClearButton={showClearButton}
             onCommit={(date) => {
-              onCommit(date ? todayDateString(date) : null);
+              onCommit(date ? toDateText(date) : null);
               setOpen(false);
             }}
           />
