@@ -355,4 +355,21 @@ export const stringsEn: Record<string, string> = {
   'card.roleDescription': 'task card',
   'statusPicker.label': 'Status: {{status}}',
   'projectStatusIcon.label': '{{status}}, {{percent}}% complete',
+  'board.label': 'Board',
+  'board.columnLabel': '{{label}}, {{count}} tasks',
+  'board.expandColumn': 'Expand {{label}} ({{count}})',
+  'board.collapseColumn': 'Collapse {{label}} ({{count}})',
+  'board.dropTasksHere': 'Drop tasks here',
+  'board.goToProject': 'Go to project',
+  'board.looseTasks': 'Loose Tasks',
+  'board.noProjects': 'No projects',
+  'board.dragInstructions':
+    'Drag with the pointer, or use Ctrl with the arrow keys to move a focused card.',
+  'board.keysHint':
+    'Arrow keys move between cards. Ctrl+Left or Right moves a card to the previous or next column, Ctrl+Up or Down moves it within its column. Enter opens it, F2 renames it.',
+  'board.keysHintLanes':
+    'Arrow keys move between cards. Ctrl+Left or Right moves a card to the previous or next column, Ctrl+Up or Down moves it within its lane, Ctrl+Shift+Up or Down moves it to the lane above or below. Enter opens it, F2 renames it.',
+  'board.announce.status': '{{title}} moved to {{status}}',
+  'board.announce.lane': '{{title}} moved to {{lane}}',
+  'board.announce.position': '{{title}} moved to position {{position}} of {{count}}',
 };
