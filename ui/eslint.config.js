@@ -3,6 +3,7 @@ import globals from 'globals';
 import reactHooks from 'eslint-plugin-react-hooks';
 import reactRefresh from 'eslint-plugin-react-refresh';
 import tseslint from 'typescript-eslint';
+import { importDirection } from './eslint/import-direction.js';
 
 // Only src/platform/ speaks to the Qt bridge; everything else goes through its functions.
 const bridgeGlobals = [
@@ -25,7 +26,7 @@ const storageProperties = ['window', 'globalThis'].map((object) => ({
   property: 'localStorage',
   message: 'Only the persisted stores may touch local storage.',
 }));
-const storageOwners = ['src/frame/persisted-storage.ts', 'src/text/theme-storage.ts'];
+const storageOwners = ['src/state/persisted-storage.ts', 'src/text/theme-storage.ts'];
 
 export default tseslint.config(
   { ignores: ['dist', 'node_modules'] },
@@ -33,8 +34,13 @@ export default tseslint.config(
     extends: [js.configs.recommended, ...tseslint.configs.recommended],
     files: ['**/*.{ts,tsx,js}'],
     languageOptions: { ecmaVersion: 2022, globals: { ...globals.browser, ...globals.node } },
-    plugins: { 'react-hooks': reactHooks, 'react-refresh': reactRefresh },
+    plugins: {
+      'react-hooks': reactHooks,
+      'react-refresh': reactRefresh,
+      pellix: { rules: { 'import-direction': importDirection } },
+    },
     rules: {
+      'pellix/import-direction': 'error',
       'react-hooks/rules-of-hooks': 'error',
       'react-hooks/exhaustive-deps': 'error',
       'react-refresh/only-export-components': ['error', { allowConstantExport: true }],

@@ -4,7 +4,7 @@ import { createRoot } from 'react-dom/client';
 import { MainApp } from './app/MainApp';
 import { createQueryClient } from './data/query-client';
 import { preferencesQuery } from './data/preferences';
-import { useNavigationStore } from './frame/navigation-store';
+import { useNavigationStore } from './state/navigation-store';
 import { os } from './platform';
 import { initialiseLanguage } from './text/language';
 import { applyStoredTheme } from './text/theme';

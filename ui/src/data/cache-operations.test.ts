@@ -1,8 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Task } from '../platform';
-import { useTaskDetailStore } from '../frame/task-detail-store';
 import { makeTask } from '../test-support/records';
-import { addTaskToCache, deleteTaskFromCache, updateTaskInCache } from './cache-operations';
+import { addTaskToCache, removeTaskFromCache, updateTaskInCache } from './cache-operations';
 import { createQueryClient } from './query-client';
 import { queryKeys } from './query-keys';
 
@@ -19,18 +18,8 @@ describe('cache operations', () => {
     updateTaskInCache(client, 'a', makeTask({ id: 'a', title: 'Renamed' }));
     expect(list()?.map((task) => task.title)).toEqual(['Renamed', 'b']);
 
-    useTaskDetailStore.getState().openTask('b');
-    deleteTaskFromCache(client, 'b');
+    removeTaskFromCache(client, 'b');
     expect(list()?.map((task) => task.id)).toEqual(['a']);
     expect(client.getQueryData(queryKeys.task('b'))).toBeUndefined();
-    expect(useTaskDetailStore.getState().openTaskId).toBeNull();
-  });
-
-  it('leaves another open task open when deleting', () => {
-    const client = createQueryClient();
-    addTaskToCache(client, makeTask({ id: 'x' }));
-    useTaskDetailStore.getState().openTask('y');
-    deleteTaskFromCache(client, 'x');
-    expect(useTaskDetailStore.getState().openTaskId).toBe('y');
   });
 });

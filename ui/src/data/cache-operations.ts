@@ -1,6 +1,5 @@
 import type { QueryClient } from '@tanstack/react-query';
 import type { Project, Task } from '../platform';
-import { useTaskDetailStore } from '../frame/task-detail-store';
 import { queryKeys } from './query-keys';
 
 /** Puts a task into the list (creating the list when none is cached) and under its key. */
@@ -15,13 +14,7 @@ export function updateTaskInCache(client: QueryClient, id: string, task: Task): 
   replaceInList(client, queryKeys.tasks, id, task);
 }
 
-/** Removes a task everywhere; closes the detail panel when it shows that task. */
-export function deleteTaskFromCache(client: QueryClient, id: string): void {
-  const detail = useTaskDetailStore.getState();
-  if (detail.openTaskId === id) detail.closeTask();
-  removeTaskFromCache(client, id);
-}
-
+/** Drops a task from the list and its own key (the detail panel is `deleteTaskFromCache`'s). */
 export function removeTaskFromCache(client: QueryClient, id: string): void {
   client.setQueryData<Task[]>(queryKeys.tasks, (list) => list?.filter((task) => task.id !== id));
   client.removeQueries({ queryKey: queryKeys.task(id), exact: true });

@@ -7,9 +7,9 @@ import { createQueryClient } from '../data/query-client';
 import { makeArea, makeProject } from '../test-support/records';
 import '../text/i18n';
 import { AppFrame } from './AppFrame';
-import { useNavigationStore } from './navigation-store';
-import { useUiStore } from './ui-store';
-import { useViewModeStore } from './view-mode-store';
+import { useNavigationStore } from '../state/navigation-store';
+import { useUiStore } from '../state/ui-store';
+import { useViewModeStore } from '../state/view-mode-store';
 
 vi.mock('../platform', async (importOriginal) => {
   const actual = await importOriginal<typeof import('../platform')>();

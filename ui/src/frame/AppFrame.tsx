@@ -1,12 +1,25 @@
+import type { ReactNode } from 'react';
 import { Group, Panel, Separator } from 'react-resizable-panels';
 import { DetailPlaceholder } from './DetailPlaceholder';
 import { MainView } from './MainView';
 import { SidebarNav } from './SidebarNav';
 import { TitleBar } from './TitleBar';
-import { useUiStore } from './ui-store';
+import { useUiStore } from '../state/ui-store';
 
-/** Title bar above three resizable panels: sidebar, main view, task detail. */
-export function AppFrame() {
+export interface FrameContent {
+  /** The left panel; the frame's own navigation list until the sidebar view exists. */
+  sidebar?: ReactNode;
+  /** The main view's body below its header, chosen by the app from the selection. */
+  body?: ReactNode;
+  /** The right panel; a placeholder until the task detail view exists. */
+  detail?: ReactNode;
+}
+
+/**
+ * Title bar above three resizable panels: sidebar, main view, task detail. The app hands
+ * in what fills them, so that the frame never imports a view.
+ */
+export function AppFrame({ sidebar, body, detail }: FrameContent) {
   const leftVisible = useUiStore((state) => state.leftSidebarVisible);
   const rightVisible = useUiStore((state) => state.rightSidebarVisible);
   return (
@@ -16,13 +29,13 @@ export function AppFrame() {
         {leftVisible && (
           <>
             <Panel id="left" data-testid="panel-left" defaultSize="20%" minSize="15%" maxSize="40%">
-              <SidebarNav />
+              {sidebar ?? <SidebarNav />}
             </Panel>
             <Separator className="resize-handle" data-testid="handle-left" />
           </>
         )}
         <Panel id="main" data-testid="panel-main" defaultSize="60%" minSize="30%">
-          <MainView />
+          <MainView body={body} />
         </Panel>
         {rightVisible && (
           <>
@@ -34,7 +47,7 @@ export function AppFrame() {
               minSize="15%"
               maxSize="40%"
             >
-              <DetailPlaceholder />
+              {detail ?? <DetailPlaceholder />}
             </Panel>
           </>
         )}

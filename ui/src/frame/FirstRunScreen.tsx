@@ -1,7 +1,7 @@
 import { FolderOpen } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { TitleBar } from './TitleBar';
-import { useUiStore } from './ui-store';
+import { useUiStore } from '../state/ui-store';
 
 /** Shown while the core has no vault directories; the settings dialog sets them. */
 export function FirstRunScreen() {

@@ -4,9 +4,9 @@ import { useEntitySelectors } from '../data/use-entity-selectors';
 import { AreaBadges } from './AreaBadges';
 import { headerTitle, viewModeKeyOf } from './header-title';
 import { IconButton } from '../components/IconButton';
-import { useNavigationStore } from './navigation-store';
+import { useNavigationStore } from '../state/navigation-store';
 import { ProjectStatusMenu } from './ProjectStatusMenu';
-import { useNavigationActions } from './use-navigation-actions';
+import { useNavigationActions } from '../state/use-navigation-actions';
 import { ViewModeSwitch } from './ViewModeSwitch';
 
 export function MainHeader() {

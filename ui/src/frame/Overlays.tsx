@@ -2,7 +2,7 @@ import { X } from 'lucide-react';
 import { Dialog } from 'radix-ui';
 import { useTranslation } from 'react-i18next';
 import { ThemeSetting } from './ThemeSetting';
-import { useUiStore } from './ui-store';
+import { useUiStore } from '../state/ui-store';
 
 const SECTIONS = ['general', 'vault', 'quickEntry', 'advanced'] as const;
 

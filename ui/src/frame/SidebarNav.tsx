@@ -3,8 +3,8 @@ import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useEntitySelectors } from '../data/use-entity-selectors';
 import { projectStatusColor } from '../text/statuses';
-import { useNavigationStore } from './navigation-store';
-import { selectionsEqual, type NavViewId, type Selection } from './selection';
+import { useNavigationStore } from '../state/navigation-store';
+import { selectionsEqual, type NavViewId, type Selection } from '../state/selection';
 import { StatusDot } from './StatusDot';
 
 const FIXED_VIEWS: { id: NavViewId; key: string; icon: LucideIcon }[] = [

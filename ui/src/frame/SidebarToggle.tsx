@@ -1,7 +1,7 @@
 import { PanelLeft, PanelRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { IconButton } from '../components/IconButton';
-import { useUiStore } from './ui-store';
+import { useUiStore } from '../state/ui-store';
 
 export function SidebarToggle({ side }: { side: 'left' | 'right' }) {
   const { t } = useTranslation();

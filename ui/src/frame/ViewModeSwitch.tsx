@@ -6,7 +6,7 @@ import {
   VIEW_MODES,
   type ViewMode,
   type ViewModeKey,
-} from './view-mode-store';
+} from '../state/view-mode-store';
 
 const ICONS: Record<ViewMode, typeof List> = {
   list: List,

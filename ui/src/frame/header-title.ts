@@ -1,6 +1,6 @@
 import type { Area, Project } from '../platform';
-import { exhaustive, type Selection } from './selection';
-import type { ViewModeKey } from './view-mode-store';
+import { exhaustive, type Selection } from '../state/selection';
+import type { ViewModeKey } from '../state/view-mode-store';
 
 const NAV_TITLE_KEYS = {
   today: 'view.today',

@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { useUiStore } from './ui-store';
+import { useUiStore } from '../state/ui-store';
 
 /**
  * CmdOrCtrl+, opens the preferences dialog. The command registry takes this chord over

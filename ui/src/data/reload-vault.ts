@@ -1,7 +1,4 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { useDisplayOrderStore } from '../frame/display-order-store';
-import { useNavigationStore } from '../frame/navigation-store';
-import { useTaskDetailStore } from '../frame/task-detail-store';
 import { commands } from './command-access';
 import { formatCommandError } from './error-format';
 import { failOperation } from './toasts';
@@ -14,17 +11,15 @@ export interface VaultDirectories {
 }
 
 /**
- * Points the core at new directories and resets everything the UI derived from the old
- * ones. Lists on screen are fetched only after `init_vault` has answered: the core runs
- * commands in arrival order, so a fetch sent earlier would read the old vault.
+ * Empties the cache and points the core at new directories (the view state is reset
+ * first by `reinitialiseVault` in state/). Lists on screen are fetched only after
+ * `init_vault` has answered: the core runs commands in arrival order, so a fetch sent
+ * earlier would read the old vault.
  */
-export async function reinitialiseVault(
+export async function reloadVault(
   client: QueryClient,
   directories: VaultDirectories,
 ): Promise<void> {
-  useDisplayOrderStore.getState().resetAllOrder();
-  useTaskDetailStore.getState().closeTask();
-  useNavigationStore.getState().resetNavigation();
   await clearCache(client);
   try {
     const result = await commands.initVault(

@@ -1,15 +1,15 @@
 import { QueryObserver } from '@tanstack/react-query';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { coreCommands } from '../platform';
-import { useDisplayOrderStore } from '../frame/display-order-store';
-import { useNavigationStore } from '../frame/navigation-store';
-import { useTaskDetailStore } from '../frame/task-detail-store';
+import { createQueryClient } from '../data/query-client';
+import { queryKeys } from '../data/query-keys';
+import { tasksQuery } from '../data/vault-queries';
 import { commandError } from '../test-support/mock-core';
 import { makeTask } from '../test-support/records';
-import { createQueryClient } from './query-client';
-import { queryKeys } from './query-keys';
-import { reinitialiseVault } from './reinitialise-vault';
-import { tasksQuery } from './vault-queries';
+import { openTask, reinitialiseVault } from './actions';
+import { useDisplayOrderStore } from './display-order-store';
+import { useNavigationStore } from './navigation-store';
+import { useTaskDetailStore } from './task-detail-store';
 
 vi.mock('../platform', async (importOriginal) => {
   const actual = await importOriginal<typeof import('../platform')>();
@@ -37,7 +37,7 @@ describe('vault reinitialisation', () => {
     await vi.waitFor(() => expect(client.getQueryData(queryKeys.tasks)).toHaveLength(1));
     client.setQueryData(queryKeys.preferences, { theme: 'dark' });
     useDisplayOrderStore.getState().setInboxOrder(['x']);
-    useTaskDetailStore.getState().openTask('x');
+    openTask('x');
     useNavigationStore.getState().navigate({ type: 'nav', id: 'inbox' });
 
     core.initVault.mockImplementation(async (...args: unknown[]) => {

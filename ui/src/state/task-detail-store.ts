@@ -1,5 +1,4 @@
 import { create } from 'zustand';
-import { useUiStore } from './ui-store';
 
 export type FocusField = 'title' | 'scheduled' | 'due' | 'defer' | 'status';
 
@@ -8,24 +7,18 @@ interface TaskDetailState {
   /** A request to the detail panel to focus a field; the panel clears it once done. */
   pendingFocusField: FocusField | null;
   setOpenTaskId: (id: string | null) => void;
-  openTask: (id: string, field?: FocusField | null) => void;
   closeTask: () => void;
   clearPendingFocus: () => void;
-  focusField: (field: FocusField) => void;
 }
 
+/**
+ * Which task the detail panel shows. Opening a task or focusing a field also shows the
+ * right sidebar, so those two live in `actions.ts` as `openTask` and `focusField`.
+ */
 export const useTaskDetailStore = create<TaskDetailState>()((set) => ({
   openTaskId: null,
   pendingFocusField: null,
   setOpenTaskId: (id) => set({ openTaskId: id }),
-  openTask: (id, field = null) => {
-    set({ openTaskId: id, pendingFocusField: field });
-    useUiStore.getState().setRightSidebarVisible(true);
-  },
   closeTask: () => set({ openTaskId: null, pendingFocusField: null }),
   clearPendingFocus: () => set({ pendingFocusField: null }),
-  focusField: (field) => {
-    set({ pendingFocusField: field });
-    useUiStore.getState().setRightSidebarVisible(true);
-  },
 }));

@@ -1,0 +1,43 @@
+import type { QueryClient } from '@tanstack/react-query';
+import { removeTaskFromCache } from '../data/cache-operations';
+import { reloadVault, type VaultDirectories } from '../data/reload-vault';
+import { useDisplayOrderStore } from './display-order-store';
+import { useNavigationStore } from './navigation-store';
+import { useTaskDetailStore, type FocusField } from './task-detail-store';
+import { useUiStore } from './ui-store';
+
+// The actions that touch more than one store, or a store and the cache. Stores never call
+// each other; whatever must change together changes here.
+
+/** Shows a task in the detail panel (optionally asking it to focus a field) and reveals the panel. */
+export function openTask(id: string, field: FocusField | null = null): void {
+  useTaskDetailStore.setState({ openTaskId: id, pendingFocusField: field });
+  useUiStore.getState().setRightSidebarVisible(true);
+}
+
+/** Asks the detail panel to focus a field, revealing the panel. */
+export function focusField(field: FocusField): void {
+  useTaskDetailStore.setState({ pendingFocusField: field });
+  useUiStore.getState().setRightSidebarVisible(true);
+}
+
+/** Removes a task from the cache; closes the detail panel when it shows that task. */
+export function deleteTaskFromCache(client: QueryClient, id: string): void {
+  const detail = useTaskDetailStore.getState();
+  if (detail.openTaskId === id) detail.closeTask();
+  removeTaskFromCache(client, id);
+}
+
+/**
+ * Points the core at new directories after forgetting everything the UI derived from the
+ * old ones: display orders, the open task, the navigation history, then the cache.
+ */
+export async function reinitialiseVault(
+  client: QueryClient,
+  directories: VaultDirectories,
+): Promise<void> {
+  useDisplayOrderStore.getState().resetAllOrder();
+  useTaskDetailStore.getState().closeTask();
+  useNavigationStore.getState().resetNavigation();
+  await reloadVault(client, directories);
+}
