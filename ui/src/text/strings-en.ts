@@ -270,6 +270,33 @@ export const stringsEn: Record<string, string> = {
   'quickPane.title': 'Quick Entry',
   'quickPane.placeholder': 'New task',
 
+  // Task rows and lists
+  'task.markComplete': 'Mark as complete',
+  'task.markIncomplete': 'Mark as incomplete',
+  'task.titlePlaceholder': 'Task title...',
+  'task.titleLabel': 'Title',
+  'task.untitled': 'Untitled',
+  'list.label': 'Tasks',
+  'list.keysHint':
+    'Arrow keys select a task, Enter edits its title, Space completes it, Ctrl+Arrow moves it within the list, Ctrl+Shift+Arrow moves it to the next or previous list, Ctrl+N adds a task.',
+  'list.noTasks': 'No tasks',
+  'list.dropHere': 'Drop here',
+  'list.noProjectTasks': 'No tasks in this project',
+  'heading.untitled': 'Untitled',
+  'heading.placeholder': 'Heading title...',
+  'heading.delete': 'Delete heading',
+  'heading.colorLabel': 'Color: {{color}}',
+  'heading.colors.default': 'Default',
+  'heading.colors.blue': 'Blue',
+  'heading.colors.teal': 'Teal',
+  'heading.colors.purple': 'Purple',
+  'heading.colors.amber': 'Amber',
+  'heading.colors.pink': 'Pink',
+  'heading.colors.green': 'Green',
+  'heading.colors.red': 'Red',
+  'inbox.empty.title': 'Inbox is empty',
+  'inbox.empty.description': 'Newly captured tasks will appear here. Press ⌘N to create a task.',
+
   // Status labels
   'status.task.inbox': 'Inbox',
   'status.task.icebox': 'Icebox',
