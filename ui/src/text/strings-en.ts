@@ -383,6 +383,7 @@ export const stringsEn: Record<string, string> = {
   'statusPicker.label': 'Status: {{status}}',
   'projectStatusIcon.label': '{{status}}, {{percent}}% complete',
   'board.label': 'Board',
+  'board.projectLabel': '{{project}} board',
   'board.columnLabel': '{{label}}, {{count}} tasks',
   'board.expandColumn': 'Expand {{label}} ({{count}})',
   'board.collapseColumn': 'Collapse {{label}} ({{count}})',

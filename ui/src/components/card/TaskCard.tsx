@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import type { Task, TaskStatus } from '../../platform';
 import { isOverdueDate } from '../../rules/dates';
 import { isFinishedTask } from '../../rules/membership';
+import { CompletionCheckbox } from '../CompletionCheckbox';
 import { CardDateChip } from './CardDateChip';
 import { CardTitleEditor } from './CardTitleEditor';
 import { StatusPicker } from './StatusPicker';
@@ -26,8 +27,8 @@ export interface TaskCardProps {
   /** A YYYY-MM-DD day, or "" to remove the field. */
   onScheduledChange?: (taskId: string, value: string) => void;
   onDueChange?: (taskId: string, value: string) => void;
-  /** The compact card's completion box; the box itself comes from the caller. */
-  completionBox?: React.ReactNode;
+  /** The compact card's completion box toggles through this. */
+  onToggleComplete?: (task: Task) => void;
   onContextMenu?: (task: Task, event: MouseEvent) => void;
   /** Start in title editing (a card the board has just created). */
   autoFocusEdit?: boolean;
@@ -108,7 +109,12 @@ export function TaskCard(props: TaskCardProps) {
     >
       {size === 'compact' ? (
         <>
-          {props.completionBox}
+          {props.onToggleComplete && (
+            <CompletionCheckbox
+              status={task.status}
+              onToggle={() => props.onToggleComplete?.(task)}
+            />
+          )}
           <span
             data-testid="card-title"
             className={`min-w-0 flex-1 truncate text-xs ${finished ? 'text-faint line-through' : 'text-fg'}`}
