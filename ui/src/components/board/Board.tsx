@@ -57,9 +57,14 @@ export function Board({
 }: BoardProps) {
   const { t } = useTranslation();
   const hintId = useId();
-  const [focusTaskId, setFocusTaskId] = useState<string | null>(null);
+  // A card to focus once it shows in the given column: after a keyboard move the card
+  // reaches its new column only when the update has landed.
+  const [focusRequest, setFocusRequest] = useState<{
+    taskId: string;
+    status: TaskStatus;
+  } | null>(null);
   const [announcement, setAnnouncement] = useState('');
-  const clearFocus = useCallback(() => setFocusTaskId(null), []);
+  const clearFocus = useCallback(() => setFocusRequest(null), []);
 
   const byStatus = useMemo(
     () => new Map(columns.map((column) => [column.status, column])),
@@ -148,14 +153,18 @@ export function Board({
     event.preventDefault();
     event.stopPropagation();
     if (result.kind === 'focus') {
-      setFocusTaskId(result.taskId);
+      const status = columns.find((column) =>
+        column.cards.some((one) => one.taskId === result.taskId),
+      )?.status;
+      if (status) setFocusRequest({ taskId: result.taskId, status });
       return;
     }
     if (result.expand) expand(result.expand);
     const actions = move(task, place, result.target);
     if (actions.length > 0) {
       announce(task, actions);
-      setFocusTaskId(task.id);
+      const moved = actions.find((action) => action.type === 'status');
+      setFocusRequest({ taskId: task.id, status: moved?.status ?? place.status });
     }
   };
 
@@ -244,7 +253,7 @@ export function Board({
               onCollapse={() => collapse(column.status)}
               onCreate={onCreate ? () => onCreate(column.status) : undefined}
               emptyContent={column.rows.length === 0 ? emptyColumnContent : undefined}
-              focusKey={focusTaskId}
+              focusKey={focusRequest?.status === column.status ? focusRequest.taskId : null}
               onFocusDone={clearFocus}
             />
           ),
