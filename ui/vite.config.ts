@@ -30,6 +30,8 @@ export default defineConfig({
           globals: true,
           setupFiles: ['./src/test-setup.ts'],
           include: ['src/**/*.test.{ts,tsx}', 'eslint/**/*.test.ts'],
+          // The first test of a file also pays for loading its modules, slow on a shared machine.
+          testTimeout: 30000,
         },
       },
       {
@@ -40,7 +42,11 @@ export default defineConfig({
           environment: 'jsdom',
           globals: true,
           setupFiles: ['./src/test-setup.ts'],
-          include: ['src/text/dates.test.ts'],
+          include: [
+            'src/text/dates.test.ts',
+            'src/rules/dates.test.ts',
+            'src/components/date-picker/*.test.{ts,tsx}',
+          ],
         },
       },
     ],

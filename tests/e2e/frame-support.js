@@ -128,3 +128,19 @@ export async function desktopScreenshot(session, name) {
   await session.x('import', '-window', 'root', path);
   return path;
 }
+
+/** Clicks the sidebar entry of an area or project by its title. */
+export async function clickSidebarEntry(page, kind, title) {
+  const handle = await waitFor(`the sidebar entry "${title}"`, async () => {
+    const found = await page.evaluateHandle(
+      (prefix, title) =>
+        [...document.querySelectorAll(`[data-testid^="${prefix}"]`)].find(
+          (element) => element.textContent.trim() === title,
+        ) ?? null,
+      `nav-${kind}-`,
+      title,
+    );
+    return (await found.jsonValue()) === null ? null : found;
+  });
+  await handle.click();
+}
