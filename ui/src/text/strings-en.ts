@@ -384,6 +384,7 @@ export const stringsEn: Record<string, string> = {
   'projectStatusIcon.label': '{{status}}, {{percent}}% complete',
   'board.label': 'Board',
   'board.projectLabel': '{{project}} board',
+  'board.areaLabel': '{{area}} board',
   'board.columnLabel': '{{label}}, {{count}} tasks',
   'board.expandColumn': 'Expand {{label}} ({{count}})',
   'board.collapseColumn': 'Collapse {{label}} ({{count}})',
