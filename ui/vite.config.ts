@@ -19,6 +19,8 @@ export default defineConfig({
     },
   },
   test: {
+    // CI shares two cores between many jobs: a slow run must not fail a test.
+    testTimeout: 60_000,
     projects: [
       {
         extends: true,
@@ -38,7 +40,11 @@ export default defineConfig({
           environment: 'jsdom',
           globals: true,
           setupFiles: ['./src/test-setup.ts'],
-          include: ['src/text/dates.test.ts'],
+          include: [
+            'src/text/dates.test.ts',
+            'src/rules/dates.test.ts',
+            'src/components/date-picker/*.test.{ts,tsx}',
+          ],
         },
       },
     ],
