@@ -2,8 +2,8 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import { Tooltip } from 'radix-ui';
 import { useState } from 'react';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useTaskCreationStore } from '../frame/task-creation-store';
-import { useTaskDetailStore } from '../frame/task-detail-store';
+import { useTaskCreationStore } from '../state/task-creation-store';
+import { useTaskDetailStore } from '../state/task-detail-store';
 import type { Task } from '../platform';
 import { makeTask } from '../test-support/records';
 import '../text/i18n';
