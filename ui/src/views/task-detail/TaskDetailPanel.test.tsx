@@ -63,7 +63,7 @@ beforeEach(() => {
   ];
   core.listTasks.mockImplementation(() => Promise.resolve(tasks));
   core.getTask.mockImplementation((id: string) =>
-    Promise.resolve(tasks.find((task) => task.id === id)),
+    Promise.resolve(tasks.find((task) => task.id === id)!),
   );
   core.listProjects.mockResolvedValue([
     makeProject({ id: 'garden', title: 'Garden', status: 'in-progress' }),
