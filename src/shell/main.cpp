@@ -30,9 +30,8 @@ int main(int argc, char** argv) {
 
     const QStringList arguments = app.arguments().mid(1);
     pellix::shell::SingleInstance instance(nullptr);
-    if (instance.handOver(arguments))
+    if (!instance.claim(arguments))
         return 0;
-    instance.listen();
 
     pellix::shell::DesktopApp desktop(instance, arguments);
     pellix::shell::QuitSignals quitSignals(nullptr);
