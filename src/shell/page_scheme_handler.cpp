@@ -56,8 +56,9 @@ PageSchemeHandler::PageSchemeHandler(QDir root, QObject* parent)
 void PageSchemeHandler::registerScheme() {
     QWebEngineUrlScheme scheme(kPageScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // No LocalAccessAllowed: the pages never read file: addresses, so they get no way to.
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
-                    QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::CorsEnabled);
+                    QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
