@@ -121,6 +121,7 @@ export function MarkdownEditor({
       className={`markdown-editor relative flex min-h-0 flex-1 flex-col ${cmdHeld ? 'cmd-held' : ''}`}
       data-testid="markdown-editor"
       data-mode={mode}
+      data-empty={text.trim() === '' ? '' : undefined}
       style={style}
     >
       {mode === 'source' ? (

@@ -44,9 +44,9 @@ export function DetailFields({ task, send, openPicker, setOpenPicker }: DetailFi
   });
 
   return (
-    <div className="@container flex flex-col gap-1 px-3">
-      <div className="flex flex-col gap-0.5 @[280px]:flex-row">
-        <div className="min-w-0 flex-1">
+    <div className="flex flex-col gap-1 px-3">
+      <div className="flex flex-wrap gap-x-2 gap-y-0.5">
+        <div className="min-w-[8rem] flex-1">
           <EntityPicker
             value={project?.id ?? null}
             options={projectOptions}
@@ -58,7 +58,7 @@ export function DetailFields({ task, send, openPicker, setOpenPicker }: DetailFi
             testId="detail-project"
           />
         </div>
-        <div className="min-w-0 flex-1">
+        <div className="min-w-[8rem] flex-1">
           <EntityPicker
             value={area?.id ?? null}
             options={areaOptions}
