@@ -40,7 +40,9 @@ QDir packagedPagesDir() {
     const QString fromEnvironment = qEnvironmentVariable("PELLIX_PAGES_DIR");
     if (!fromEnvironment.isEmpty())
         return QDir(fromEnvironment);
-    const QDir installed(QStringLiteral(PELLIX_PAGES_INSTALL_DIR));
+    // Installed, the pages sit at a fixed place relative to the program.
+    const QDir installed(QCoreApplication::applicationDirPath() +
+                         QStringLiteral("/" PELLIX_PAGES_FROM_BINARY));
     if (installed.exists(QStringLiteral("index.html")))
         return installed;
     return QDir(QStringLiteral(PELLIX_SOURCE_DIR "/ui/dist"));
@@ -264,7 +266,8 @@ void DesktopApp::onSecondLaunch(const QStringList& arguments) {
     nlohmann::json list = nlohmann::json::array();
     for (const QString& link : links)
         list.push_back(link.toStdString());
-    log::info(kTarget, "Delivering {} link(s) from a second launch", links.size());
+    log::info(kTarget, "Delivering {} link(s) from a second launch: {}", links.size(),
+              links.join(QLatin1Char(' ')).toStdString());
     windows_.sendEvent(QStringLiteral("deep-link://new-url"), list, QStringLiteral("main"));
 }
 

@@ -3,6 +3,7 @@
 
 #include "app_identity.h"
 #include "desktop_app.h"
+#include "info_options.h"
 #include "log.h"
 #include "page_scheme_handler.h"
 #include "quit_signals.h"
@@ -14,6 +15,8 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    if (const auto answered = pellix::shell::answer_info_options(argc, argv))
+        return *answered;
     // The page scheme must be known before the web engine starts.
     pellix::shell::PageSchemeHandler::registerScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

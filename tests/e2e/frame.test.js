@@ -10,6 +10,7 @@ import { Session, sleep, waitFor } from './harness.js';
 import {
   byTestId,
   click,
+  clickSidebarEntry,
   desktopScreenshot,
   pageScreenshot,
   rectOf,
@@ -36,22 +37,6 @@ async function withSampleVault(body, preferences) {
   } finally {
     await app.stop();
   }
-}
-
-/** Clicks the sidebar entry of an area or project by its title. */
-async function clickSidebarEntry(page, kind, title) {
-  const handle = await waitFor(`the sidebar entry "${title}"`, async () => {
-    const found = await page.evaluateHandle(
-      (prefix, title) =>
-        [...document.querySelectorAll(`[data-testid^="${prefix}"]`)].find(
-          (element) => element.textContent.trim() === title,
-        ) ?? null,
-      `nav-${kind}-`,
-      title,
-    );
-    return (await found.jsonValue()) === null ? null : found;
-  });
-  await handle.click();
 }
 
 const isDisabled = (page, testId) => page.$eval(byTestId(testId), (element) => element.disabled);
@@ -215,7 +200,7 @@ describe('main window frame', () => {
       const row = await rectOf(page, 'title-bar');
       const settle = async (probe, what) => {
         let shares;
-        await waitFor(what, async () => probe((shares = await panelShares(page))), 3000);
+        await waitFor(what, async () => probe((shares = await panelShares(page))));
         return shares;
       };
       // Each drag goes well past the limit; the panel stops at it.

@@ -12,18 +12,20 @@ import { Overlays } from '../frame/Overlays';
 import { usePreferencesShortcut } from '../frame/use-preferences-shortcut';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
+import { useViewBody } from './use-view-body';
 
 function Screens() {
   const { t } = useTranslation();
   const configured = useQuery(vaultConfiguredQuery);
   useVaultChangedListener();
   usePreferencesShortcut();
+  const body = useViewBody();
   if (configured.isPending) {
     return (
       <div className="flex h-full items-center justify-center text-faint">{t('view.loading')}</div>
     );
   }
-  return configured.data === false ? <FirstRunScreen /> : <AppFrame />;
+  return configured.data === false ? <FirstRunScreen /> : <AppFrame body={body} />;
 }
 
 function ThemedToaster() {

@@ -1,9 +1,19 @@
 import type { Area, Project, Task } from '../platform';
+import {
+  belongsToProject,
+  completionPercent,
+  isActiveArea,
+  isActiveProject,
+  isDirectAreaTask,
+  isOrphanProject,
+  isOrphanTask,
+  projectInArea,
+  taskCounts,
+} from '../rules/membership';
 
 /**
- * Lookups over the cached lists. Membership is tested by substring: a task belongs to a
- * project when its `project` text contains the project's title, which accepts both a bare
- * title and a wiki link.
+ * Lookups over the cached lists. Membership follows the one reference rule of
+ * `rules/references`: a reference names the entity whose title equals it exactly.
  */
 export function createEntitySelectors(tasks: Task[], projects: Project[], areas: Area[]) {
   const getTaskById = (id: string) => tasks.find((task) => task.id === id);
@@ -13,10 +23,8 @@ export function createEntitySelectors(tasks: Task[], projects: Project[], areas:
   const getTasksByProjectId = (projectId: string): Task[] => {
     const project = getProjectById(projectId);
     if (!project) return [];
-    return tasks.filter((task) => task.project?.includes(project.title) ?? false);
+    return tasks.filter((task) => belongsToProject(task, project));
   };
-
-  const isFinished = (task: Task) => task.status === 'done' || task.status === 'dropped';
 
   return {
     getTaskById,
@@ -25,31 +33,21 @@ export function createEntitySelectors(tasks: Task[], projects: Project[], areas:
     getProjectsByAreaId(areaId: string): Project[] {
       const area = getAreaById(areaId);
       if (!area) return [];
-      return projects.filter((project) => project.area?.includes(area.title) ?? false);
+      return projects.filter((project) => projectInArea(project, area));
     },
-    getOrphanProjects: () => projects.filter((project) => !project.area),
+    getOrphanProjects: () => projects.filter(isOrphanProject),
     getTasksByProjectId,
     getAreaDirectTasks(areaId: string): Task[] {
       const area = getAreaById(areaId);
       if (!area) return [];
-      return tasks.filter((task) => !task.project && (task.area?.includes(area.title) ?? false));
+      return tasks.filter((task) => isDirectAreaTask(task, area));
     },
-    getOrphanTasks: () => tasks.filter((task) => !task.project && !task.area),
-    getActiveProjects: () =>
-      projects.filter((project) => project.status !== 'done' && project.status !== 'paused'),
-    getActiveAreas: () => areas.filter((area) => area.status !== 'archived'),
-    getProjectCompletion(projectId: string): number {
-      const projectTasks = getTasksByProjectId(projectId);
-      if (projectTasks.length === 0) return 0;
-      return Math.round((projectTasks.filter(isFinished).length / projectTasks.length) * 100);
-    },
-    getTaskCounts(projectId: string) {
-      const projectTasks = getTasksByProjectId(projectId);
-      return {
-        taskCount: projectTasks.length,
-        completedTaskCount: projectTasks.filter(isFinished).length,
-      };
-    },
+    getOrphanTasks: () => tasks.filter(isOrphanTask),
+    getActiveProjects: () => projects.filter(isActiveProject),
+    getActiveAreas: () => areas.filter(isActiveArea),
+    getProjectCompletion: (projectId: string): number =>
+      completionPercent(getTasksByProjectId(projectId)),
+    getTaskCounts: (projectId: string) => taskCounts(getTasksByProjectId(projectId)),
   };
 }
 

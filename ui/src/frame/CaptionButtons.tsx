@@ -3,7 +3,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { currentWindow } from '../platform';
 import { windowActions } from './window-actions';
-import { WithTooltip } from './WithTooltip';
+import { WithTooltip } from '../components/WithTooltip';
 
 function useMaximized(): [boolean, (value: boolean) => void] {
   const [maximized, setMaximized] = useState(false);

@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { useEntitySelectors } from '../data/use-entity-selectors';
 import { AreaBadges } from './AreaBadges';
 import { headerTitle } from './header-title';
-import { IconButton } from './IconButton';
+import { IconButton } from '../components/IconButton';
 import { useNavigationStore } from '../state/navigation-store';
 import { ProjectStatusMenu } from './ProjectStatusMenu';
 import { useNavigationActions } from '../state/use-navigation-actions';

@@ -1,6 +1,6 @@
 import { PanelLeft, PanelRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
-import { IconButton } from './IconButton';
+import { IconButton } from '../components/IconButton';
 import { useUiStore } from '../state/ui-store';
 
 export function SidebarToggle({ side }: { side: 'left' | 'right' }) {

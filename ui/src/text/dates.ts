@@ -69,12 +69,13 @@ export function formatRelativeDate(text: string): string {
   return formatShortDate(text);
 }
 
-export function isOverdueDate(text: string): boolean {
-  const date = parseDateString(text);
-  return date !== null && differenceInCalendarDays(date, new Date()) < 0;
+/** The value's local day is before today's; a value due today is not overdue. */
+export function isOverdueDate(text: string | null | undefined, now: Date = new Date()): boolean {
+  const date = text ? parseDateString(text) : null;
+  return date !== null && differenceInCalendarDays(date, now) < 0;
 }
 
-export function isTodayDate(text: string): boolean {
-  const date = parseDateString(text);
-  return date !== null && differenceInCalendarDays(date, new Date()) === 0;
+export function isTodayDate(text: string | null | undefined, now: Date = new Date()): boolean {
+  const date = text ? parseDateString(text) : null;
+  return date !== null && differenceInCalendarDays(date, now) === 0;
 }

@@ -1,0 +1,89 @@
+import { ChevronDown } from 'lucide-react';
+import { DropdownMenu } from 'radix-ui';
+import { Fragment, type SyntheticEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { TaskStatus } from '../../platform';
+import { TASK_STATUS_GROUPS, taskStatusColor, taskStatusLabelKey } from '../../text/statuses';
+import { StatusPill } from './StatusPill';
+
+interface StatusPickerProps {
+  status: TaskStatus;
+  /** Without it the picker is a plain pill. */
+  onChange?: (status: TaskStatus) => void;
+  open?: boolean;
+  onOpenChange?: (open: boolean) => void;
+}
+
+// The menu lives in a portal, but React bubbles its events to the card that holds it.
+const keep = (event: SyntheticEvent) => event.stopPropagation();
+
+/** The task's status as a coloured pill; choosing another one sends it at once. */
+export function StatusPicker({ status, onChange, open, onOpenChange }: StatusPickerProps) {
+  const { t } = useTranslation();
+  const label = t(taskStatusLabelKey(status));
+  if (!onChange) {
+    return (
+      <StatusPill color={taskStatusColor(status)}>
+        <span data-testid="status-pill">{label}</span>
+      </StatusPill>
+    );
+  }
+  return (
+    <DropdownMenu.Root {...(open === undefined ? {} : { open })} onOpenChange={onOpenChange}>
+      <DropdownMenu.Trigger asChild>
+        <button
+          type="button"
+          aria-label={t('statusPicker.label', { status: label })}
+          data-testid="status-picker"
+          data-status={status}
+          onClick={keep}
+          onDoubleClick={keep}
+          onPointerDown={keep}
+          onKeyDown={keep}
+          className="rounded-full focus-visible:outline-offset-1"
+        >
+          <StatusPill color={taskStatusColor(status)}>
+            {label}
+            <ChevronDown size={10} strokeWidth={2.5} className="-mr-0.5 opacity-70" />
+          </StatusPill>
+        </button>
+      </DropdownMenu.Trigger>
+      <DropdownMenu.Portal>
+        <DropdownMenu.Content
+          align="start"
+          sideOffset={4}
+          onClick={keep}
+          onDoubleClick={keep}
+          onPointerDown={keep}
+          onKeyDown={keep}
+          onContextMenu={keep}
+          className="z-50 min-w-36 rounded-lg border border-line bg-app p-1 shadow-[var(--shadow)]"
+        >
+          {TASK_STATUS_GROUPS.map((group, index) => (
+            <Fragment key={group.join()}>
+              {index > 0 && <DropdownMenu.Separator className="mx-1 my-1 h-px bg-line" />}
+              {group.map((choice) => (
+                <DropdownMenu.Item
+                  key={choice}
+                  data-testid={`status-option-${choice}`}
+                  data-current={choice === status || undefined}
+                  onSelect={() => {
+                    if (choice !== status) onChange(choice);
+                  }}
+                  className="flex h-7 items-center rounded-md px-1.5 outline-none data-[highlighted]:bg-hover"
+                >
+                  <StatusPill
+                    color={taskStatusColor(choice)}
+                    className={choice === status ? 'ring-1 ring-current' : ''}
+                  >
+                    {t(taskStatusLabelKey(choice))}
+                  </StatusPill>
+                </DropdownMenu.Item>
+              ))}
+            </Fragment>
+          ))}
+        </DropdownMenu.Content>
+      </DropdownMenu.Portal>
+    </DropdownMenu.Root>
+  );
+}

@@ -1,0 +1,79 @@
+import { Popover } from 'radix-ui';
+import { useState, type ReactElement, type SyntheticEvent } from 'react';
+import { parseLocalDate, toDateText } from '../../rules/dates';
+import { WithTooltip } from '../WithTooltip';
+import { DatePicker } from './DatePicker';
+
+interface DatePopoverProps {
+  /** The button that opens the picker (a single element taking a ref). */
+  trigger: ReactElement;
+  /** Shown over the trigger while the pointer rests on it. */
+  tooltip?: string;
+  /** The field's stored text (YYYY-MM-DD), or null. */
+  value: string | null;
+  placeholder: string;
+  showClearButton: boolean;
+  /** The picked local day as YYYY-MM-DD, or null after "Clear". */
+  onCommit: (value: string | null) => void;
+  align?: 'start' | 'center' | 'end';
+  open?: boolean;
+  onOpenChange?: (open: boolean) => void;
+}
+
+// The popup lives in a portal, but React still bubbles its events to the card or row that
+// holds the chip: keys typed into the picker must not also drive the list or the board.
+const keep = (event: SyntheticEvent) => event.stopPropagation();
+
+/** A date picker under a chip; a commit closes it. */
+export function DatePopover({
+  trigger,
+  tooltip,
+  value,
+  placeholder,
+  showClearButton,
+  onCommit,
+  align = 'end',
+  open: controlledOpen,
+  onOpenChange,
+}: DatePopoverProps) {
+  const [ownOpen, setOwnOpen] = useState(false);
+  const open = controlledOpen ?? ownOpen;
+  const setOpen = (next: boolean) => {
+    if (controlledOpen === undefined) setOwnOpen(next);
+    onOpenChange?.(next);
+  };
+  return (
+    <Popover.Root open={open} onOpenChange={setOpen}>
+      {tooltip ? (
+        <WithTooltip tooltip={tooltip}>
+          <Popover.Trigger asChild>{trigger}</Popover.Trigger>
+        </WithTooltip>
+      ) : (
+        <Popover.Trigger asChild>{trigger}</Popover.Trigger>
+      )}
+      <Popover.Portal>
+        <Popover.Content
+          align={align}
+          sideOffset={4}
+          collisionPadding={8}
+          onClick={keep}
+          onDoubleClick={keep}
+          onPointerDown={keep}
+          onKeyDown={keep}
+          onContextMenu={keep}
+          className="z-50 overflow-hidden rounded-xl border border-line bg-[var(--card-bg)] text-fg shadow-[var(--shadow)]"
+        >
+          <DatePicker
+            value={value ? parseLocalDate(value) : null}
+            placeholder={placeholder}
+            showClearButton={showClearButton}
+            onCommit={(date) => {
+              onCommit(date ? toDateText(date) : null);
+              setOpen(false);
+            }}
+          />
+        </Popover.Content>
+      </Popover.Portal>
+    </Popover.Root>
+  );
+}

@@ -1,0 +1,52 @@
+/**
+ * How a task or project names the project or area it belongs to. A reference is normally a
+ * wiki link ("[[Work]]"), possibly with an alias or heading ("[[Work|Job]]", "[[Work#Q1]]"),
+ * or a bare title; links written by other tools may name a file ("[[areas/Work]]",
+ * "Work.md"). Titles compare exactly, so "Home" never takes in "Home Renovation".
+ */
+
+/**
+ * The text a reference names: trimmed; for a wiki link the inner text cut at the first "|"
+ * and then at the first "#", trimmed. An empty inner text falls back to the whole text.
+ */
+export function unwrapReference(reference: string): string {
+  const trimmed = reference.trim();
+  if (!trimmed.startsWith('[[') || !trimmed.endsWith(']]')) return trimmed;
+  let inner = trimmed.slice(2, -2);
+  const bar = inner.indexOf('|');
+  if (bar >= 0) inner = inner.slice(0, bar);
+  const hash = inner.indexOf('#');
+  if (hash >= 0) inner = inner.slice(0, hash);
+  inner = inner.trim();
+  return inner === '' ? trimmed : inner;
+}
+
+/** The last path segment without ".md", or null when the text is not path-like. */
+function fileTitle(unwrapped: string): string | null {
+  const segments = unwrapped.split(/[/\\]/);
+  const last = segments[segments.length - 1]!.trim();
+  const withoutExtension = last.endsWith('.md') ? last.slice(0, -3).trim() : last;
+  if (segments.length === 1 && withoutExtension === last) return null;
+  return withoutExtension === '' ? null : withoutExtension;
+}
+
+/** Whether a reference names the entity with this title. */
+export function refersTo(reference: string | null | undefined, title: string): boolean {
+  if (!reference) return false;
+  const unwrapped = unwrapReference(reference);
+  // A title may itself hold a "/", so the whole text is tried before the file name.
+  return unwrapped === title || fileTitle(unwrapped) === title;
+}
+
+/** The entity a reference names; an exact title wins over a file name. */
+export function findReferenced<T extends { title: string }>(
+  entities: readonly T[],
+  reference: string | null | undefined,
+): T | undefined {
+  if (!reference) return undefined;
+  const unwrapped = unwrapReference(reference);
+  const exact = entities.find((entity) => entity.title === unwrapped);
+  if (exact) return exact;
+  const file = fileTitle(unwrapped);
+  return file === null ? undefined : entities.find((entity) => entity.title === file);
+}
