@@ -36,8 +36,6 @@ export default defineConfig({
           globals: true,
           setupFiles: ['./src/test-setup.ts'],
           include: ['src/**/*.test.{ts,tsx}', 'eslint/**/*.test.ts'],
-          // The first test of a file also pays for loading its modules, slow on a shared machine.
-          testTimeout: 30000,
         },
       },
       {

@@ -197,9 +197,15 @@ std::expected<void, std::string> DesktopApp::start() {
     auto started = run_startup(
         *context_, StartupHooks{
                        .install_shortcuts = [this]() -> std::expected<void, std::string> {
+                           // Without X11 no global shortcut can exist; the program still
+                           // works, only the quick entry window cannot be summoned from
+                           // other programs.
                            auto created = X11Shortcuts::create();
-                           if (!created)
-                               return std::unexpected(created.error());
+                           if (!created) {
+                               log::error(kTarget, "Global shortcuts unavailable: {}",
+                                          created.error());
+                               return {};
+                           }
                            shortcuts_ = std::move(*created);
                            platform_.setGlobalShortcuts(shortcuts_.get());
                            return {};

@@ -89,14 +89,22 @@ struct HeadlessSession {
 
     // Sends the requests in order (ids 1, 2, …) and waits until the process has answered all.
     HeadlessRun run(const std::vector<std::pair<std::string, nlohmann::json>>& requests) const {
+        std::vector<std::string> lines;
+        int id = 0;
+        for (const auto& [cmd, args] : requests)
+            lines.push_back(nlohmann::json{{"id", ++id}, {"cmd", cmd}, {"args", args}}.dump());
+        return run_lines(lines);
+    }
+
+    // Sends request lines written by hand and waits until the process has answered all.
+    HeadlessRun run_lines(const std::vector<std::string>& lines) const {
         const auto in = work / "requests.jsonl";
         const auto out = work / "answers.jsonl";
         const auto err = work / "log.txt";
         {
             std::ofstream file(in, std::ios::binary);
-            int id = 0;
-            for (const auto& [cmd, args] : requests)
-                file << nlohmann::json{{"id", ++id}, {"cmd", cmd}, {"args", args}}.dump() << '\n';
+            for (const std::string& line : lines)
+                file << line << '\n';
         }
         std::string command = "env";
         for (const auto& name : unset)

@@ -221,13 +221,15 @@ export class App {
   log = '';
   exited = null;
 
-  constructor(session, profile) {
+  /** `extraEnv` adds to the program's environment; a key set to undefined is removed. */
+  constructor(session, profile, extraEnv = {}) {
     this.session = session;
     this.profile = profile;
+    this.extraEnv = extraEnv;
   }
 
   env() {
-    return {
+    const env = {
       ...process.env,
       ...this.session.env,
       HOME: this.profile.home,
@@ -241,7 +243,10 @@ export class App {
       QTWEBENGINE_DISABLE_SANDBOX: '1',
       QTWEBENGINE_CHROMIUM_FLAGS: '--disable-gpu',
       QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${this.port}`,
+      ...this.extraEnv,
     };
+    for (const [key, value] of Object.entries(env)) if (value === undefined) delete env[key];
+    return env;
   }
 
   /** Starts the program and connects to both pages. */
