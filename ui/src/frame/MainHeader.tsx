@@ -2,11 +2,12 @@ import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { useEntitySelectors } from '../data/use-entity-selectors';
 import { AreaBadges } from './AreaBadges';
-import { headerTitle, viewModeKeyOf } from './header-title';
+import { headerTitle } from './header-title';
 import { IconButton } from '../components/IconButton';
 import { useNavigationStore } from '../state/navigation-store';
 import { ProjectStatusMenu } from './ProjectStatusMenu';
 import { useNavigationActions } from '../state/use-navigation-actions';
+import { viewModeKeyOf } from '../state/view-mode-store';
 import { ViewModeSwitch } from './ViewModeSwitch';
 
 export function MainHeader() {

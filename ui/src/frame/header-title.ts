@@ -1,6 +1,5 @@
 import type { Area, Project } from '../platform';
 import { exhaustive, type Selection } from '../state/selection';
-import type { ViewModeKey } from '../state/view-mode-store';
 
 const NAV_TITLE_KEYS = {
   today: 'view.today',
@@ -27,21 +26,6 @@ export function headerTitle(
       return lookup.getProjectById(selection.id)?.title ?? translate('view.project');
     case 'no-area':
       return translate('view.noArea');
-    default:
-      return exhaustive(selection);
-  }
-}
-
-/** The view-mode key of a selection, or null for views without a mode switch. */
-export function viewModeKeyOf(selection: Selection): ViewModeKey | null {
-  switch (selection.type) {
-    case 'nav':
-      return selection.id === 'this-week' ? 'this-week' : null;
-    case 'project':
-      return 'project';
-    case 'area':
-    case 'no-area':
-      return 'area';
     default:
       return exhaustive(selection);
   }

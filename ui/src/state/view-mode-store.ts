@@ -1,6 +1,7 @@
 import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
 import { persistedIn } from './persisted-storage';
+import { exhaustive, type Selection } from './selection';
 
 export type ViewMode = 'list' | 'kanban' | 'calendar';
 export type ViewModeKey = 'this-week' | 'project' | 'area';
@@ -48,4 +49,19 @@ export const useViewModeStore = create<ViewModeState>()(
 
 export function useViewMode(key: ViewModeKey): ViewMode {
   return useViewModeStore((state) => viewModeOf(state.modes, key));
+}
+
+/** The view-mode key of a selection, or null for views without a mode switch. */
+export function viewModeKeyOf(selection: Selection): ViewModeKey | null {
+  switch (selection.type) {
+    case 'nav':
+      return selection.id === 'this-week' ? 'this-week' : null;
+    case 'project':
+      return 'project';
+    case 'area':
+    case 'no-area':
+      return 'area';
+    default:
+      return exhaustive(selection);
+  }
 }
