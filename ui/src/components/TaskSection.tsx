@@ -49,7 +49,9 @@ export function TaskSection({
         >
           <ChevronRight
             size={14}
-            className={`shrink-0 text-faint transition-transform ${open ? 'rotate-90' : ''}`}
+            className="shrink-0 text-faint transition-transform"
+            // The transform property, not Tailwind's rotate utility: the web engine lacks `rotate`.
+            style={open ? { transform: 'rotate(90deg)' } : undefined}
           />
           {icon && <span className="shrink-0 text-muted">{icon}</span>}
           <span className="truncate text-[13px] font-semibold">{title}</span>
