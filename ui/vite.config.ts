@@ -3,12 +3,18 @@ import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 
+// The shell's web engine is Qt 6.4's Chromium 102: CSS is lowered for it at build time.
+const CHROMIUM_102 = { chrome: 102 << 16 };
+
 // Pages are served by the shell from a custom scheme, so every asset path is relative.
 export default defineConfig({
   base: './',
   plugins: [react(), tailwindcss()],
   server: { port: 1420, strictPort: true },
+  css: { transformer: 'lightningcss', lightningcss: { targets: CHROMIUM_102 } },
   build: {
+    cssTarget: 'chrome102',
+    cssMinify: 'lightningcss',
     outDir: 'dist',
     emptyOutDir: true,
     rollupOptions: {
@@ -19,7 +25,7 @@ export default defineConfig({
     },
   },
   test: {
-    // CI shares two cores between many jobs: a slow run must not fail a test.
+    // A test's time limit only catches a hang; a loaded machine must not fail a slow pass.
     testTimeout: 60_000,
     projects: [
       {
@@ -30,8 +36,6 @@ export default defineConfig({
           globals: true,
           setupFiles: ['./src/test-setup.ts'],
           include: ['src/**/*.test.{ts,tsx}', 'eslint/**/*.test.ts'],
-          // The first test of a file also pays for loading its modules, slow on a shared machine.
-          testTimeout: 30000,
         },
       },
       {

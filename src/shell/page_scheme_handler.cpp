@@ -12,9 +12,12 @@
 
 namespace pellix::shell {
 
+// Scripts only from the program's own files: vault text that slipped into the page as
+// markup could not run. Styles stay open to inline values (components set them per element).
 const char* const kContentSecurityPolicy =
-    "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' data: https:; font-src 'self' data:; connect-src 'self'";
+    "default-src 'self'; script-src 'self'; object-src 'none'; base-uri 'none'; "
+    "style-src 'self' 'unsafe-inline'; img-src 'self' data: https:; font-src 'self' data:; "
+    "connect-src 'self'";
 
 namespace {
 

@@ -85,6 +85,7 @@ struct HeadlessSession {
     std::filesystem::path work;                     // holds the request and answer files
     std::optional<std::filesystem::path> data_dir;  // --data-dir, when set
     std::map<std::string, std::string> env;         // extra environment (HOME, XDG_DATA_HOME)
+    std::vector<std::string> unset = {};            // variables removed from the environment
 
     // Sends the requests in order (ids 1, 2, …) and waits until the process has answered all.
     HeadlessRun run(const std::vector<std::pair<std::string, nlohmann::json>>& requests) const {
@@ -98,6 +99,8 @@ struct HeadlessSession {
                 file << nlohmann::json{{"id", ++id}, {"cmd", cmd}, {"args", args}}.dump() << '\n';
         }
         std::string command = "env";
+        for (const auto& name : unset)
+            command += " -u " + name;
         for (const auto& [key, value] : env)
             command += " " + key + "='" + value + "'";
         command += std::string(" '") + PELLIX_HEADLESS_PATH + "'";

@@ -201,8 +201,66 @@ describe('date picker on a card', () => {
   });
 });
 
+/** Drags a card by its title so that the card's centre ends on the target's centre. */
+async function dragCardOnto(dragged, target) {
+  const grip = await centre(await dragged.$(byTestId('card-title')));
+  const body = await centre(dragged);
+  const goal = await centre(target);
+  await page.mouse.move(grip.x, grip.y);
+  await page.mouse.down();
+  try {
+    await page.mouse.move(grip.x + 12, grip.y + 4, { steps: 4 });
+    await page.mouse.move(goal.x + grip.x - body.x, goal.y + grip.y - body.y, { steps: 16 });
+    await waitFor('a drop target under the card', () =>
+      page.evaluate(() => document.querySelector('[data-ringed]') !== null),
+    );
+  } finally {
+    await page.mouse.up();
+  }
+}
+
+describe('area swimlane board', () => {
+  before(async () => {
+    await clickSidebarEntry(page, 'area', 'Work');
+    await waitForText(page, 'header-title', 'Work');
+    await click(page, 'view-mode-kanban');
+    await page.waitForSelector(byTestId('board-lane'), { visible: true });
+  });
+
+  test('Ctrl+Shift+Arrow moves a card to the lane above', async () => {
+    await (await card('Brief the recruiters')).focus();
+    await page.keyboard.down('Control');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.up('Shift');
+    await page.keyboard.up('Control');
+    await waitFor('the task moved to Billing Migration', () => {
+      const text = readTask('brief-the-recruiters');
+      return text.includes('[[Billing Migration]]') && !text.includes('Hiring Q1');
+    });
+    assert.match(readTask('brief-the-recruiters'), /^status: ready$/m);
+  });
+
+  test('one drop changes the lane and then the status', async () => {
+    const target = await page.waitForSelector(
+      `section${byTestId('board-column-in-progress')} ${byTestId('board-lane-drop')}`,
+      { visible: true },
+    );
+    await dragCardOnto(await card('Expense the conference ticket'), target);
+    await waitForField('expense-the-conference-ticket', 'status', 'in-progress');
+    await waitFor('the task in Hiring Q1', () =>
+      readTask('expense-the-conference-ticket').includes('[[Hiring Q1]]'),
+    );
+  });
+});
+
 describe('screenshots', () => {
-  test('the board, a card and the date picker in light and dark', async () => {
+  test('the boards, their cards and the date picker in light and dark', async () => {
+    await sleep(300);
+    await pageScreenshot(page, 'swimlanes-light');
+    await clickSidebarEntry(page, 'project', 'Billing Migration');
+    await waitForText(page, 'header-title', 'Billing Migration');
+    await click(page, 'board-column-done');
     for (const theme of ['light', 'dark']) {
       await page.evaluate((theme) => {
         document.documentElement.classList.remove('light', 'dark');

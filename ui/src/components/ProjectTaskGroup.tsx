@@ -49,9 +49,7 @@ export function ProjectTaskGroup({
       >
         <ChevronRight
           size={14}
-          className="shrink-0 text-faint transition-transform"
-          // The transform property, not Tailwind's rotate utility: the web engine lacks `rotate`.
-          style={open ? { transform: 'rotate(90deg)' } : undefined}
+          className={`shrink-0 text-faint transition-transform ${open ? '[transform:rotate(90deg)]' : ''}`}
         />
         <ProjectStatusIcon status={project.status} completion={completion} />
         <span className={`min-w-0 truncate text-[13px] font-semibold ${quiet ? 'text-muted' : ''}`}>

@@ -49,9 +49,7 @@ export function TaskSection({
         >
           <ChevronRight
             size={14}
-            className="shrink-0 text-faint transition-transform"
-            // The transform property, not Tailwind's rotate utility: the web engine lacks `rotate`.
-            style={open ? { transform: 'rotate(90deg)' } : undefined}
+            className={`shrink-0 text-faint transition-transform ${open ? '[transform:rotate(90deg)]' : ''}`}
           />
           {icon && <span className="shrink-0 text-muted">{icon}</span>}
           <span className="truncate text-[13px] font-semibold">{title}</span>

@@ -1,46 +1,62 @@
-import { readdirSync, readFileSync } from 'node:fs';
+// @vitest-environment node
 import { join } from 'node:path';
+import { build, type Rollup } from 'vite';
 import { describe, expect, it } from 'vitest';
+import { unsupportedCss } from './engine-support';
 
-// The shell's web engine (Qt 6.4 WebEngine) is Chromium 102. Tailwind's translate, scale
-// and rotate utilities write the individual transform properties (Chromium 104), so an
-// element styled with them silently stays untransformed there: a centred dialog drifts
-// off screen. color-mix() (Chromium 111) in our own CSS has no fallback either.
+const root = join(import.meta.dirname, '../..');
 
-const sourceRoot = join(import.meta.dirname, '..');
-
-function sourceFiles(dir: string): string[] {
-  return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
-    const path = join(dir, entry.name);
-    if (entry.isDirectory()) return sourceFiles(path);
-    return /\.tsx?$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name) ? [path] : [];
+/** The style sheets of a production build, built in memory with the app's own config. */
+async function builtCss(): Promise<string> {
+  const result = await build({
+    root,
+    configFile: join(root, 'vite.config.ts'),
+    logLevel: 'silent',
+    build: { write: false },
   });
+  const outputs = (Array.isArray(result) ? result : [result]) as Rollup.RollupOutput[];
+  return outputs
+    .flatMap((output) => output.output)
+    .filter(
+      (file): file is Rollup.OutputAsset => file.type === 'asset' && file.fileName.endsWith('.css'),
+    )
+    .map((file) => String(file.source))
+    .join('\n');
 }
 
-const TRANSFORM_UTILITY = /(?<![\w[-])-?(?:translate|scale|rotate)-(?:[xyz]-)?[\d[]/g;
+describe('CSS for the Chromium 102 web engine', () => {
+  it(
+    'builds style sheets that hold nothing the engine cannot read',
+    async () => {
+      const css = await builtCss();
+      expect(css.length).toBeGreaterThan(1000);
+      expect(unsupportedCss(css)).toEqual([]);
+    },
+    // A production build: slow on a busy machine, and its speed is not what is tested.
+    600_000,
+  );
 
-describe('styles the web engine can show', () => {
-  it('uses no individual-transform utilities in components', () => {
-    const offenders = sourceFiles(sourceRoot).flatMap((file) =>
-      [...readFileSync(file, 'utf8').matchAll(TRANSFORM_UTILITY)].map(
-        (match) => `${file.slice(sourceRoot.length + 1)}: ${match[0]}`,
-      ),
-    );
-    expect(offenders).toEqual([]);
+  it.each([
+    ['.a{translate:var(--x) var(--y)}', /translate property/],
+    ['.a{color:red;scale:1.1}', /scale property/],
+    ['.a{rotate:90deg}', /rotate property/],
+    ['.a{background:color-mix(in oklab,var(--bg) 50%,transparent)}', /color-mix/],
+    ['@media (width>1px){.a{color:oklch(70% .1 200)}}', /colour function/],
+    ['.a{&:hover{color:red}}', /nested selector/],
+    ['.a:has(b){color:red}', /:has/],
+    ['@container (width>1px){.a{color:red}}', /@container/],
+  ])('finds %s', (css, message) => {
+    expect(unsupportedCss(css)).toEqual([expect.stringMatching(message)]);
   });
 
-  it('finds such utilities when they are there', () => {
-    const sample = 'className="fixed -translate-x-1/2 scale-95 rotate-[3deg] translate-y-2"';
-    expect(sample.match(TRANSFORM_UTILITY)).toEqual([
-      '-translate-x-1',
-      'scale-9',
-      'rotate-[',
-      'translate-y-2',
-    ]);
-  });
-
-  it('keeps color-mix() out of the stylesheet', () => {
-    const css = readFileSync(join(sourceRoot, 'styles/app.css'), 'utf8');
-    expect(css.replace(/\/\*[\s\S]*?\*\//g, '')).not.toMatch(/color-mix\(/);
+  it.each([
+    // The fallback stands outside; the engine skips the guarded block.
+    '.a{color:var(--fg)}@supports (color:color-mix(in lab,red,red)){.a{color:color-mix(in oklab,var(--fg) 50%,transparent)}}',
+    '.a{transform:translateX(-50%) rotate(3deg)}',
+    '.a{--tw-rotate:rotate(3deg);transition-property:transform,translate,scale,rotate}',
+    '.a{content:"rotate:1deg;color-mix("}',
+    '/* translate:1px */.a{color:rgb(0 0 0/.5)}',
+  ])('accepts %s', (css) => {
+    expect(unsupportedCss(css)).toEqual([]);
   });
 });

@@ -135,7 +135,9 @@ export function DatePicker({
           aria-controls={searching ? `${baseId}-results` : undefined}
           aria-activedescendant={activeId}
           data-testid="date-picker-input"
-          className="h-8 w-full rounded-md bg-transparent px-2 pr-8 text-[13px] text-fg outline-none placeholder:text-faint focus-visible:outline-none"
+          // The field holds the focus for the whole popup; its caret is the focus mark.
+          style={{ outline: 'none' }}
+          className="h-8 w-full rounded-md bg-transparent px-2 pr-8 text-[13px] text-fg placeholder:text-faint"
         />
         {searching && (
           <button

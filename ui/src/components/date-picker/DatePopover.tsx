@@ -61,7 +61,7 @@ export function DatePopover({
           onPointerDown={keep}
           onKeyDown={keep}
           onContextMenu={keep}
-          className="z-50 overflow-hidden rounded-lg border border-line bg-app text-fg shadow-[var(--shadow)]"
+          className="z-50 overflow-hidden rounded-xl border border-line bg-[var(--card-bg)] text-fg shadow-[var(--shadow)]"
         >
           <DatePicker
             value={value ? parseLocalDate(value) : null}

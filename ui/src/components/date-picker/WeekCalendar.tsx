@@ -43,6 +43,7 @@ export function WeekCalendar({ baseId, highlighted, today, bounds, onPick }: Wee
   const { t } = useTranslation();
   const scrollRef = useRef<HTMLDivElement>(null);
   const [rowHeight, setRowHeight] = useState(DEFAULT_ROW_HEIGHT);
+  const [viewHeight, setViewHeight] = useState(0);
   const quietUntil = useRef(0);
   const [overlay, setOverlay] = useState<string | null>(null);
   const overlayTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
@@ -71,6 +72,7 @@ export function WeekCalendar({ baseId, highlighted, today, bounds, onPick }: Wee
     const measure = () => {
       const fontSize = parseFloat(getComputedStyle(element).fontSize);
       if (fontSize > 0) setRowHeight(Math.round(fontSize * ROW_HEIGHT_EMS));
+      setViewHeight(element.clientHeight);
     };
     measure();
     const observer = new ResizeObserver(measure);
@@ -80,15 +82,16 @@ export function WeekCalendar({ baseId, highlighted, today, bounds, onPick }: Wee
 
   useLayoutEffect(() => virtualizer.measure(), [virtualizer, rowHeight]);
 
-  // On opening (and when the row height becomes known), the highlighted week sits in the
-  // middle; afterwards the view moves only as far as a keyboard move needs.
+  // On opening (once the popup has its size), the highlighted week sits in the middle;
+  // afterwards the view moves only as far as a keyboard move needs.
   const opened = useRef(false);
   const row = rowOfDate(highlighted);
   useLayoutEffect(() => {
     const element = scrollRef.current;
     if (!element) return;
     const top = row * rowHeight;
-    const view = element.clientHeight;
+    const view = viewHeight;
+    if (view === 0) return;
     if (!opened.current) {
       selfScroll(top - (view - rowHeight) / 2);
       opened.current = true;
@@ -99,7 +102,7 @@ export function WeekCalendar({ baseId, highlighted, today, bounds, onPick }: Wee
     else if (top + rowHeight + margin > element.scrollTop + view) {
       selfScroll(top + rowHeight + margin - view);
     }
-  }, [row, rowHeight, selfScroll]);
+  }, [row, rowHeight, viewHeight, selfScroll]);
 
   useEffect(() => {
     const timer = setTimeout(() => setSettled(highlighted), HIGHLIGHT_SETTLE_MS);
@@ -145,7 +148,7 @@ export function WeekCalendar({ baseId, highlighted, today, bounds, onPick }: Wee
           aria-readonly
           data-testid="date-picker-rows"
           onScroll={onScroll}
-          className="absolute inset-0 overflow-y-auto px-1"
+          className="scrollbar-hidden absolute inset-0 overflow-y-auto px-1"
         >
           <div
             role="presentation"

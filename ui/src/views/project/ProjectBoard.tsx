@@ -65,7 +65,12 @@ export function ProjectBoard({ project, tasks, areas }: ProjectBoardProps) {
       getAreaName={(task) => areaOf(task.area)?.title ?? null}
       onCreate={async (status) => {
         try {
-          const task = await create.mutateAsync({ title: '', status, projectId: project.title });
+          const task = await create.mutateAsync({
+            title: '',
+            status,
+            projectId: project.title,
+            areaId: project.area,
+          });
           return task.id;
         } catch {
           // The data layer has already shown why.
