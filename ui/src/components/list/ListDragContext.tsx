@@ -125,7 +125,9 @@ export function ListDragContext({
     const data = dataOf(active);
     setPreview(data?.preview ?? null);
     setGapShown(false);
-    setState((current) => ({ ...current, active: data, gap: null }));
+    // The dragged row becomes the selected one of its list.
+    const dropMark = data?.type === 'task' ? { listId: data.projectId, taskId: data.taskId } : null;
+    setState({ active: data, gap: null, dropMark });
   };
 
   const onDragOver = ({ active, over }: DragOverEvent) => {
