@@ -420,7 +420,7 @@ export const stringsEn: Record<string, string> = {
   'taskDetail.conflict.title': 'The title changed on disk while you were typing',
   'taskDetail.conflict.body': 'The notes changed on disk while you were typing',
   'taskDetail.conflict.description':
-    'Your text is kept here and nothing is saved until you choose. The version on disk is also kept in the recovery folder.',
+    'Your text stays here. The version on disk is kept in the recovery folder.',
   'taskDetail.conflict.useOutside': 'Use the version on disk',
   'taskDetail.conflict.keepMine': 'Keep mine',
   'entityPicker.search': 'Search...',

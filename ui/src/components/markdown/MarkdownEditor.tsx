@@ -22,6 +22,8 @@ interface MarkdownEditorProps {
   editorKey: string;
   initialText: string;
   onChange: (markdown: string) => void;
+  /** Called at once on every keystroke in either mode, before its text is reported. */
+  onEdit?: () => void;
   initialMode?: EditorMode;
   showModeToggle?: boolean;
   placeholder?: string;
@@ -47,6 +49,7 @@ export function MarkdownEditor({
   editorKey,
   initialText,
   onChange,
+  onEdit,
   initialMode = 'preview',
   showModeToggle = true,
   placeholder,
@@ -131,7 +134,10 @@ export function MarkdownEditor({
           value={text}
           spellCheck={false}
           placeholder={placeholder}
-          onChange={(event) => changed(event.target.value)}
+          onChange={(event) => {
+            onEdit?.();
+            changed(event.target.value);
+          }}
           className="md-source min-h-0 flex-1 resize-none"
         />
       ) : (
@@ -142,6 +148,7 @@ export function MarkdownEditor({
                 key={`${shownKey}:${build}`}
                 text={text}
                 onChange={changed}
+                onEdit={onEdit}
                 placeholder={placeholder}
               />
             </Suspense>

@@ -20,6 +20,8 @@ export interface SurfaceProps {
   text: string;
   /** Called with the Markdown after a quiet pause; absent for the read-only viewer. */
   onChange?: (markdown: string) => void;
+  /** Called at once on every edit, before the report that follows the pause. */
+  onEdit?: () => void;
   readOnly?: boolean;
   placeholder?: string;
   /** Called once the editor is built, or with the error that stopped it. */
@@ -37,15 +39,18 @@ const openLink = (href: string) => {
 export default function MilkdownSurface({
   text,
   onChange,
+  onEdit,
   readOnly = false,
   placeholder,
   onReady,
 }: SurfaceProps) {
   const rootRef = useRef<HTMLDivElement>(null);
   const changeRef = useRef(onChange);
+  const editRef = useRef(onEdit);
   const readyRef = useRef(onReady);
   useEffect(() => {
     changeRef.current = onChange;
+    editRef.current = onEdit;
     readyRef.current = onReady;
   });
   // Read once: the editor is rebuilt only by remounting.
@@ -81,7 +86,13 @@ export default function MilkdownSurface({
         .use(history)
         .use(emptyTaskInputRule)
         .use(linkPaste)
-        .use(changeReports(initial, (markdown) => changeRef.current?.(markdown)));
+        .use(
+          changeReports(
+            initial,
+            (markdown) => changeRef.current?.(markdown),
+            () => editRef.current?.(),
+          ),
+        );
     }
     build.create().then(
       (created) => {

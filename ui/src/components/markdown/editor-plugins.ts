@@ -38,7 +38,7 @@ export const safeImage = imageSchema.extendSchema((prev) => (ctx) => {
     toDOM: (node) => [
       'img',
       {
-        src: loadableImage(node.attrs.src as string),
+        src: loadableImage(node.attrs.src as string) || null,
         alt: node.attrs.alt as string,
         title: node.attrs.title as string,
         referrerpolicy: 'no-referrer',
@@ -186,7 +186,11 @@ export const QUIET_MS = 200;
  * Reports the Markdown once the document has been quiet for 200 ms after a change the undo
  * history records, and only when it differs from the last report.
  */
-export function changeReports(initial: string, report: (markdown: string) => void) {
+export function changeReports(
+  initial: string,
+  report: (markdown: string) => void,
+  edited: () => void,
+) {
   return $prose((ctx: Ctx) => {
     let last = initial;
     let timer: ReturnType<typeof setTimeout> | undefined;
@@ -209,6 +213,7 @@ export function changeReports(initial: string, report: (markdown: string) => voi
         return {
           update: (current, previous) => {
             if (key.getState(current.state) === key.getState(previous)) return;
+            edited();
             clearTimeout(timer);
             timer = setTimeout(flush, QUIET_MS);
           },

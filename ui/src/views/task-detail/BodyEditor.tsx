@@ -20,7 +20,7 @@ export function BodyEditor({ taskId, body }: BodyEditorProps) {
     (text: string) => setShown((current) => ({ text, revision: current.revision + 1 })),
     [],
   );
-  const change = useSyncedField({ taskId, field: 'body', remote: body, show });
+  const { change, touch } = useSyncedField({ taskId, field: 'body', remote: body, show });
   return (
     <div
       className="mx-3 flex min-h-40 flex-1 flex-col overflow-hidden rounded-lg border border-line bg-app"
@@ -29,7 +29,8 @@ export function BodyEditor({ taskId, body }: BodyEditorProps) {
       <MarkdownEditor
         editorKey={`${taskId}:${shown.revision}`}
         initialText={shown.text}
-        onChange={change}
+        onEdit={touch}
+        onChange={(markdown) => change(markdown, false)}
         placeholder={t('taskDetail.bodyPlaceholder')}
       />
     </div>

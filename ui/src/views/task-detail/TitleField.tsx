@@ -31,7 +31,7 @@ export const TitleField = forwardRef<TitleFieldHandle, TitleFieldProps>(function
   const [text, setText] = useState(title);
   const fieldRef = useRef<HTMLTextAreaElement>(null);
   const show = useCallback((next: string) => setText(next), []);
-  const change = useSyncedField({ taskId, field: 'title', remote: title, show });
+  const { change } = useSyncedField({ taskId, field: 'title', remote: title, show });
 
   useImperativeHandle(ref, () => ({
     focusAndSelect: () => {

@@ -34,7 +34,7 @@ describe('a synced field and outside edits', () => {
   });
 
   it.each([
-    ['typed but not yet reported', (sync: FieldSync) => sync.edit('Mine')],
+    ['reported but not yet sent', (sync: FieldSync) => sync.edit('Mine')],
     ['sent but not yet written', (sync: FieldSync) => type(sync, 'Mine')],
   ])('keeps the user text and holds writes when both changed (%s)', (_case, userTypes) => {
     const sync = new FieldSync('Base');
@@ -42,11 +42,20 @@ describe('a synced field and outside edits', () => {
     expect(sync.observe('Theirs')).toEqual({ kind: 'conflict', outside: 'Theirs' });
     expect(sync.local).toBe('Mine');
     expect(sync.held).toBe(true);
-    // The same text reported again (a pending report) is not the user's answer.
-    expect(sync.edit('Mine')).toBe(false);
-    // Typing on is: the user goes on with their text.
+    // Typing on is the user's answer: they go on with their text.
     expect(sync.edit('Mine, more')).toBe(true);
     expect(sync.held).toBe(false);
+  });
+
+  it('counts typing the editor has not reported yet, and holds its late report', () => {
+    const sync = new FieldSync('Base');
+    sync.touch();
+    expect(sync.observe('Theirs')).toEqual({ kind: 'conflict', outside: 'Theirs' });
+    // The pause ends: the report holds what was typed before the collision.
+    expect(sync.edit('Base, mine', false)).toBe(false);
+    expect(sync.local).toBe('Base, mine');
+    sync.touch();
+    expect(sync.edit('Base, mine!', false)).toBe(true);
   });
 
   it('lets the user choose either side after a collision', () => {

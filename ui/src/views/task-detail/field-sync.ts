@@ -22,8 +22,12 @@ export class FieldSync {
   private pending: string[] = [];
   /** Texts confirmed earlier: a fetch answered out of turn may still show one. */
   private written: string[] = [];
-  /** While set: the user's text at the moment an outside change collided with it. */
-  private heldText: string | null = null;
+  /** Keystrokes so far; the editor counts them before it reports its text. */
+  private keystrokes = 0;
+  /** Typed but not yet reported (the WYSIWYG editor reports after a pause). */
+  private dirty = false;
+  /** While set: the keystroke count when an outside change collided with the user's text. */
+  private heldAt: number | null = null;
 
   constructor(initial: string) {
     this.base = initial;
@@ -36,18 +40,27 @@ export class FieldSync {
 
   /** Whether an outside change is waiting for the user's choice. */
   get held(): boolean {
-    return this.heldText !== null;
+    return this.heldAt !== null;
+  }
+
+  /** The user typed; the text follows later through `edit(text, false)`. */
+  touch(): void {
+    this.keystrokes += 1;
+    this.dirty = true;
   }
 
   /**
-   * Records the user's new text; returns whether it should be written now. A text equal to
-   * the one held at a collision is not the user's answer yet: nothing new was typed.
+   * Records the user's new text (`typed`: this call is the keystroke itself, as in the
+   * title field); returns whether it should be written now. After a collision, a text
+   * reported without any keystroke since is not the user's answer yet.
    */
-  edit(text: string): boolean {
+  edit(text: string, typed = true): boolean {
+    if (typed) this.keystrokes += 1;
+    this.dirty = false;
     this.localText = text;
-    if (this.heldText !== null) {
-      if (text === this.heldText) return false;
-      this.heldText = null;
+    if (this.heldAt !== null) {
+      if (this.keystrokes === this.heldAt) return false;
+      this.heldAt = null;
     }
     return true;
   }
@@ -83,7 +96,7 @@ export class FieldSync {
     ) {
       return { kind: 'none' };
     }
-    const userTyped = this.localText !== this.base || this.pending.length > 0;
+    const userTyped = this.dirty || this.localText !== this.base || this.pending.length > 0;
     this.base = remote;
     this.pending = [];
     this.written = [];
@@ -91,19 +104,20 @@ export class FieldSync {
       this.localText = remote;
       return { kind: 'take', text: remote };
     }
-    this.heldText = this.localText;
+    this.heldAt = this.keystrokes;
     return { kind: 'conflict', outside: remote };
   }
 
   /** The user chose the outside text (or any text) over their own. */
   replace(text: string): void {
     this.localText = text;
-    this.heldText = null;
+    this.dirty = false;
+    this.heldAt = null;
   }
 
   /** The user chose to keep their text; it is written now. */
   keepLocal(): string {
-    this.heldText = null;
+    this.heldAt = null;
     return this.localText;
   }
 }

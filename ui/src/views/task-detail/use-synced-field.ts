@@ -49,13 +49,14 @@ export function useSyncedField({ taskId, field, remote, show }: SyncedFieldOptio
     [sync, mutateAsync, taskId, field],
   );
 
-  /** The user changed the text. */
+  /** The user changed the text (`typed`: at a keystroke, not in a later report). */
   const change = useCallback(
-    (text: string) => {
-      if (sync.edit(text)) send(text);
+    (text: string, typed = true) => {
+      if (sync.edit(text, typed)) send(text);
     },
     [sync, send],
   );
+  const touch = useCallback(() => sync.touch(), [sync]);
 
   useEffect(() => {
     const seen = sync.observe(remote);
@@ -95,5 +96,5 @@ export function useSyncedField({ taskId, field, remote, show }: SyncedFieldOptio
     });
   }, [sync, remote, taskId, field, send]);
 
-  return change;
+  return { change, touch };
 }
