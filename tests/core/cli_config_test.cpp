@@ -16,7 +16,7 @@ class CliConfig : public ::testing::Test {
         std::filesystem::create_directories(home());
         return {.work = tmp_.path(),
                 .data_dir = tmp_.path() / "data",
-                .env = {{"HOME", home().string()}}};
+                .env = {{testing::kHomeVariable, home().string()}}};
     }
 
     TempDir tmp_;

@@ -1,12 +1,14 @@
 #include "vault/text_file.h"
 
-#include "vault/unique_fd.h"
-
 #include <fmt/format.h>
+
+#ifndef _WIN32
+#include "vault/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <cerrno>
 #include <cstring>
 
@@ -62,6 +64,7 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
+#ifndef _WIN32  // the Windows reader is in win/text_file_win.cpp
 std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, std::string& data) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -102,6 +105,7 @@ std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, 
         return std::unexpected(TextFileError{false, "stream did not contain valid UTF-8"});
     return {};
 }
+#endif
 
 std::expected<std::string, TextFileError> read_utf8_file(const std::string& path) {
     std::string data;
