@@ -1,6 +1,6 @@
 // Splits, parses and edits arbitrary entity files and checks that whatever the writer agrees
-// to write reads back with every untouched key unchanged in value and type. A refusal is fine;
-// a different value, an unreadable result or a crash is a finding.
+// to write reads back with every untouched key unchanged in value and type, and with the same
+// body. A refusal is fine; a different value, an unreadable result or a crash is a finding.
 
 #include "vault/entity_parser.h"
 #include "vault/front_matter.h"
@@ -67,6 +67,10 @@ bool is_key(const YAML::Node& key, std::string_view text) {
     return key.IsScalar() && key.Scalar() == text;
 }
 
+bool is_edited_key(const YAML::Node& key) {
+    return is_key(key, "due") || is_key(key, "updated-at") || is_key(key, "completed-at");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -82,23 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (...) {
         return 0;
     }
-    auto doc = YamlDocument::parse(*split.front_matter);
-    if (!doc)
+    if (!YamlDocument::parse(*split.front_matter))
         return 0;
     auto task_before = parse_entity_text(EntityKind::Task, "fuzz.md", input);
 
-    apply_front_matter_changes(*doc, {{"due", "2025-03-01"}});
-    const auto rendered = render_entity_file(*doc, split.body);
+    const auto rendered = edit_front_matter_text(std::string(input), {{"due", "2025-03-01"}});
     if (!rendered)
         return 0;  // refused rather than written differently
 
     const SplitFile split_after = split_front_matter(*rendered);
     if (!split_after.front_matter)
         finding("the written file has no front matter", input, *rendered);
-    // The body is written as given and read through the split again, which normalises line
-    // endings; that normalised text is what must come back.
-    const std::string body_read_back = split_front_matter("---\na: 1\n---\n" + split.body).body;
-    if (split_after.body != body_read_back)
+    // The body's bytes are kept, so it reads back exactly as before.
+    if (split_after.body != split.body)
         finding("the body changed", input, *rendered);
     YAML::Node after;
     try {
@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!after.IsMap() || !before.IsMap())
         finding("the front matter is no longer a mapping", input, *rendered);
 
-    // Untouched keys keep their places; `due` is replaced in place or appended.
+    // Untouched keys keep their places and values; the edited ones are replaced in place or
+    // appended after them.
     ValueComparer compare;
     auto now = after.begin();
     for (auto old = before.begin(); old != before.end(); ++old, ++now) {
@@ -117,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             finding("a key was lost", input, *rendered);
         if (!compare.same(old->first, now->first))
             finding("a key changed", input, *rendered);
-        if (!is_key(old->first, "due") && !compare.same(old->second, now->second))
+        if (!is_edited_key(old->first) && !compare.same(old->second, now->second))
             finding("an untouched value changed", input, *rendered);
         if (compare.exhausted)
             return 0;
@@ -128,9 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!task_after)
             finding("a readable task became unreadable", input, *rendered);
         Task expected = std::get<Task>(*task_before);
+        const Task& got = std::get<Task>(*task_after);
         expected.due = "2025-03-01";
-        expected.body = body_read_back;
-        if (std::get<Task>(*task_after) != expected)
+        expected.updated_at = got.updated_at;
+        expected.completed_at = got.completed_at;
+        if (got != expected)
             finding("the task reads back differently", input, *rendered);
     }
     return 0;

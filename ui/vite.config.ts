@@ -25,7 +25,7 @@ export default defineConfig({
     },
   },
   test: {
-    // CI shares two cores between many jobs: a slow run must not fail a test.
+    // A test's time limit only catches a hang; a loaded machine must not fail a slow pass.
     testTimeout: 60_000,
     projects: [
       {

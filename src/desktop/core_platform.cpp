@@ -27,6 +27,12 @@ std::expected<std::filesystem::path, std::string> CorePlatform::app_data_dir() {
 }
 
 std::optional<std::filesystem::path> CorePlatform::home_dir() {
+#ifndef Q_OS_WIN
+    // QDir::homePath() falls back to the root directory when HOME is unset or empty; that is
+    // no home directory, and a file read from "/" would not be the user's.
+    if (qEnvironmentVariableIsEmpty("HOME"))
+        return std::nullopt;
+#endif
     const QString home = QDir::homePath();
     if (home.isEmpty())
         return std::nullopt;

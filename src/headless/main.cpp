@@ -7,6 +7,7 @@
 #include "core_platform.h"
 #include "headless_vault.h"
 #include "log.h"
+#include "services/bounded_json.h"
 #include "worker_pool.h"
 
 #include <QCoreApplication>
@@ -106,7 +107,25 @@ int main(int argc, char** argv) {
         while (std::getline(std::cin, text)) {
             if (text.find_first_not_of(" \t\r") == std::string::npos)
                 continue;
-            const nlohmann::json request = nlohmann::json::parse(text, nullptr, false);
+            // The request wraps the arguments in one more level.
+            pellix::BoundedJson<nlohmann::json> parsed;
+            try {
+                parsed =
+                    pellix::parse_bounded_json<nlohmann::json>(text, pellix::kMaxJsonDepth + 1);
+            } catch (const nlohmann::json::exception&) {
+                parsed.value = nlohmann::json::value_t::discarded;
+            }
+            const nlohmann::json& request = parsed.value;
+            if (parsed.too_deep && request.is_object()) {
+                const auto cmd = request.find("cmd");
+                const std::string name =
+                    cmd != request.end() && cmd->is_string() ? cmd->get<std::string>() : "?";
+                print_answer(
+                    request.value("id", nlohmann::json()),
+                    std::unexpected(nlohmann::ordered_json("invalid args for command " + name +
+                                                           ": " + pellix::json_too_deep_text())));
+                continue;
+            }
             if (request.is_discarded() || !request.is_object() || !request.contains("cmd") ||
                 !request["cmd"].is_string()) {
                 print_answer(

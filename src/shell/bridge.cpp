@@ -1,7 +1,9 @@
 #include "bridge.h"
 
 #include "commands/command_router.h"
+#include "log.h"
 #include "platform_operations.h"
+#include "services/bounded_json.h"
 #include "window_registry.h"
 
 #include <QCoreApplication>
@@ -19,12 +21,18 @@ QString toText(const nlohmann::ordered_json& value) {
 nlohmann::json parseArgs(const QString& text, std::string& error) {
     if (text.trimmed().isEmpty())
         return nlohmann::json::object();
-    nlohmann::json args = nlohmann::json::parse(text.toStdString(), nullptr, false);
-    if (args.is_discarded() || !args.is_object()) {
+    try {
+        auto args = parse_bounded_json<nlohmann::json>(text.toStdString());
+        if (args.too_deep)
+            error = json_too_deep_text();
+        else if (!args.value.is_object())
+            error = "arguments must be a JSON object";
+        else
+            return std::move(args.value);
+    } catch (const nlohmann::json::exception&) {
         error = "arguments must be a JSON object";
-        return {};
     }
-    return args;
+    return {};
 }
 
 }  // namespace
@@ -84,9 +92,17 @@ void Bridge::invoke(int callId, const QString& command, const QString& argsJson)
 
 void Bridge::emitEvent(const QString& name, const QString& payloadJson,
                        const QString& targetLabel) {
-    nlohmann::json payload = nlohmann::json::parse(payloadJson.toStdString(), nullptr, false);
-    if (payload.is_discarded())
-        payload = nullptr;
+    // A payload that is not JSON, or nested too deep to pass on safely, arrives as null.
+    nlohmann::json payload;
+    try {
+        auto parsed = parse_bounded_json<nlohmann::json>(payloadJson.toStdString());
+        if (parsed.too_deep)
+            log::warn("pellix::bridge", "Event {} dropped its payload: {}", name.toStdString(),
+                      json_too_deep_text());
+        else
+            payload = std::move(parsed.value);
+    } catch (const nlohmann::json::exception&) {
+    }
     windows_.sendEvent(name, payload, targetLabel);
 }
 

@@ -40,7 +40,9 @@ QDir packagedPagesDir() {
     const QString fromEnvironment = qEnvironmentVariable("PELLIX_PAGES_DIR");
     if (!fromEnvironment.isEmpty())
         return QDir(fromEnvironment);
-    const QDir installed(QStringLiteral(PELLIX_PAGES_INSTALL_DIR));
+    // Installed, the pages sit at a fixed place relative to the program.
+    const QDir installed(QCoreApplication::applicationDirPath() +
+                         QStringLiteral("/" PELLIX_PAGES_FROM_BINARY));
     if (installed.exists(QStringLiteral("index.html")))
         return installed;
     return QDir(QStringLiteral(PELLIX_SOURCE_DIR "/ui/dist"));
@@ -195,9 +197,15 @@ std::expected<void, std::string> DesktopApp::start() {
     auto started = run_startup(
         *context_, StartupHooks{
                        .install_shortcuts = [this]() -> std::expected<void, std::string> {
+                           // Without X11 no global shortcut can exist; the program still
+                           // works, only the quick entry window cannot be summoned from
+                           // other programs.
                            auto created = X11Shortcuts::create();
-                           if (!created)
-                               return std::unexpected(created.error());
+                           if (!created) {
+                               log::error(kTarget, "Global shortcuts unavailable: {}",
+                                          created.error());
+                               return {};
+                           }
                            shortcuts_ = std::move(*created);
                            platform_.setGlobalShortcuts(shortcuts_.get());
                            return {};
@@ -264,7 +272,8 @@ void DesktopApp::onSecondLaunch(const QStringList& arguments) {
     nlohmann::json list = nlohmann::json::array();
     for (const QString& link : links)
         list.push_back(link.toStdString());
-    log::info(kTarget, "Delivering {} link(s) from a second launch", links.size());
+    log::info(kTarget, "Delivering {} link(s) from a second launch: {}", links.size(),
+              links.join(QLatin1Char(' ')).toStdString());
     windows_.sendEvent(QStringLiteral("deep-link://new-url"), list, QStringLiteral("main"));
 }
 

@@ -1,5 +1,6 @@
 #include "desktop_platform.h"
 
+#include "screen_pixels.h"
 #include "shell_window.h"
 #include "window_registry.h"
 
@@ -16,12 +17,10 @@
 namespace pellix::shell {
 namespace {
 
-MonitorInfo physical(const QScreen& screen) {
-    // Qt places screens at their native origin and sizes them in logical pixels.
-    const qreal ratio = screen.devicePixelRatio();
-    const QRect geometry = screen.geometry();
-    return {geometry.x(), geometry.y(), qRound(geometry.width() * ratio),
-            qRound(geometry.height() * ratio), ratio};
+MonitorInfo monitorOf(const QScreen& screen) {
+    const QRect geometry = physicalGeometry(screen);
+    return {geometry.x(), geometry.y(), geometry.width(), geometry.height(),
+            screen.devicePixelRatio()};
 }
 
 }  // namespace
@@ -70,16 +69,10 @@ WindowHandle* DesktopPlatform::window(std::string_view label) {
 }
 
 std::expected<ScreenPoint, std::string> DesktopPlatform::cursor_position() {
-    const QPoint pos = QCursor::pos();
-    const QScreen* screen = QGuiApplication::screenAt(pos);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!QGuiApplication::primaryScreen())
         return std::unexpected(std::string("no screen"));
-    const qreal ratio = screen->devicePixelRatio();
-    const QPoint origin = screen->geometry().topLeft();
-    return ScreenPoint{origin.x() + (pos.x() - origin.x()) * ratio,
-                       origin.y() + (pos.y() - origin.y()) * ratio};
+    const QPointF pos = logicalToPhysical(QCursor::pos());
+    return ScreenPoint{pos.x(), pos.y()};
 }
 
 std::expected<std::optional<MonitorInfo>, std::string> DesktopPlatform::monitor_from_point(int x,
@@ -87,17 +80,14 @@ std::expected<std::optional<MonitorInfo>, std::string> DesktopPlatform::monitor_
     const auto screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return std::unexpected(std::string("no screens"));
-    for (const QScreen* screen : screens) {
-        const MonitorInfo m = physical(*screen);
-        if (x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height)
-            return m;
-    }
+    if (const QScreen* screen = screenAtPhysical(QPoint(x, y)))
+        return monitorOf(*screen);
     return std::optional<MonitorInfo>();
 }
 
 std::optional<MonitorInfo> DesktopPlatform::primary_monitor() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        return physical(*screen);
+        return monitorOf(*screen);
     return std::nullopt;
 }
 

@@ -12,9 +12,12 @@
 
 namespace pellix::shell {
 
+// Scripts only from the program's own files: vault text that slipped into the page as
+// markup could not run. Styles stay open to inline values (components set them per element).
 const char* const kContentSecurityPolicy =
-    "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' data: https:; font-src 'self' data:; connect-src 'self'";
+    "default-src 'self'; script-src 'self'; object-src 'none'; base-uri 'none'; "
+    "style-src 'self' 'unsafe-inline'; img-src 'self' data: https:; font-src 'self' data:; "
+    "connect-src 'self'";
 
 namespace {
 
@@ -53,8 +56,9 @@ PageSchemeHandler::PageSchemeHandler(QDir root, QObject* parent)
 void PageSchemeHandler::registerScheme() {
     QWebEngineUrlScheme scheme(kPageScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // No LocalAccessAllowed: the pages never read file: addresses, so they get no way to.
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
-                    QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::CorsEnabled);
+                    QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 

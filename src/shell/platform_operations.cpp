@@ -297,6 +297,7 @@ CommandResult PlatformOperations::runDialog(ShellWindow& caller, std::string_vie
                           : kind == "warning" ? QMessageBox::Warning
                                               : QMessageBox::Information;
         QMessageBox box(icon, title, qs(*message), QMessageBox::Ok, &caller);
+        box.setTextFormat(Qt::PlainText);  // the text comes from the page: never markup
         box.exec();
         return ok_null();
     }
@@ -304,6 +305,7 @@ CommandResult PlatformOperations::runDialog(ShellWindow& caller, std::string_vie
         const auto buttons = op == "ask" ? QMessageBox::Yes | QMessageBox::No
                                          : QMessageBox::Ok | QMessageBox::Cancel;
         QMessageBox box(QMessageBox::Question, title, qs(*message), buttons, &caller);
+        box.setTextFormat(Qt::PlainText);
         const int chosen = box.exec();
         return CommandResult(chosen == QMessageBox::Yes || chosen == QMessageBox::Ok);
     }

@@ -1,5 +1,7 @@
 #include "shell_window.h"
 
+#include "screen_pixels.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -74,9 +76,7 @@ std::expected<void, std::string> ShellWindow::unminimize() {
 
 std::expected<void, std::string> ShellWindow::set_position(int x, int y) {
     // Positions arrive in physical pixels; Qt places windows in logical ones.
-    const QScreen* target = QGuiApplication::screenAt(QPoint(x, y));
-    const qreal ratio = target ? target->devicePixelRatio() : devicePixelRatioF();
-    move(qRound(x / ratio), qRound(y / ratio));
+    move(physicalToLogical(QPoint(x, y)));
     return {};
 }
 

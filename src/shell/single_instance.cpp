@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 
 #include <unistd.h>
 
@@ -14,6 +15,9 @@ namespace pellix::shell {
 namespace {
 constexpr std::string_view kTarget = "pellix::single_instance";
 constexpr int kTimeoutMs = 2000;
+// Long enough for the first process to start listening even on a busy machine; the lock is
+// only held while a process decides, never while it runs.
+constexpr int kLockTimeoutMs = 10000;
 
 // The socket lives in the user's private runtime directory when there is one, so that no
 // other account can take the name first and receive the arguments of a second launch. The
@@ -24,9 +28,16 @@ QString socketName() {
         return runtime + QStringLiteral("/app.pellix.desktop.instance");
     return QStringLiteral("app.pellix.desktop-%1").arg(static_cast<qulonglong>(::getuid()));
 }
+
+// The lock file next to the socket; a relative socket name lives in the temp directory.
+QString lockPath(const QString& name) {
+    const QString path = name.startsWith(u'/') ? name : QDir::tempPath() + u'/' + name;
+    return path + QStringLiteral(".lock");
+}
 }  // namespace
 
-SingleInstance::SingleInstance(QObject* parent) : QObject(parent), name_(socketName()) {}
+SingleInstance::SingleInstance(QObject* parent, QString name)
+    : QObject(parent), name_(name.isEmpty() ? socketName() : std::move(name)) {}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -47,20 +58,37 @@ bool SingleInstance::handOver(const QStringList& arguments) {
     return true;
 }
 
-bool SingleInstance::listen() {
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name_)) {
-        // A socket left behind by a process that crashed: nobody answered handOver.
-        QLocalServer::removeServer(name_);
-        if (!server_->listen(name_)) {
-            log::warn(kTarget, "Single-instance socket unavailable: {}",
-                      server_->errorString().toStdString());
-            return false;
-        }
-    }
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::readConnection);
+bool SingleInstance::claim(const QStringList& arguments) {
+    // Two launches at the same moment would both find nobody listening and both listen, the
+    // later one taking the socket from the earlier. Deciding one at a time under a lock file
+    // makes the second see the first. A lock left by a crashed process counts as free.
+    QLockFile lock(lockPath(name_));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(kLockTimeoutMs))
+        log::warn(kTarget, "Single-instance lock unavailable ({}); deciding without it",
+                  static_cast<int>(lock.error()));
+    if (handOver(arguments))
+        return false;
+    if (listen())
+        return true;
+    // The name is taken: by a process that has just started listening, or by a socket left
+    // behind by a process that crashed. Only the second answers no connection.
+    if (handOver(arguments))
+        return false;
+    QLocalServer::removeServer(name_);
+    if (!listen())
+        log::warn(kTarget, "Single-instance socket unavailable: {}",
+                  server_->errorString().toStdString());
     return true;
+}
+
+bool SingleInstance::listen() {
+    if (!server_) {
+        server_ = new QLocalServer(this);
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::readConnection);
+    }
+    return server_->listen(name_);
 }
 
 void SingleInstance::release() {

@@ -12,14 +12,14 @@ namespace pellix::shell {
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
-    explicit SingleInstance(QObject* parent);
+    // `name` is the socket's name; empty means the per-user default.
+    explicit SingleInstance(QObject* parent, QString name = {});
     ~SingleInstance() override;
 
-    // Returns true when another process took the arguments (this one should then exit).
-    bool handOver(const QStringList& arguments);
-
-    // Starts listening; call in the first process only.
-    bool listen();
+    // Hands the arguments to the running process and returns false (this one should then
+    // exit), or starts listening and returns true. Launches at the same moment agree on one
+    // first process. When the socket cannot be used at all the process runs on alone.
+    bool claim(const QStringList& arguments);
 
     // Stops listening (before a restart, so that the new process becomes the first).
     void release();
@@ -29,6 +29,8 @@ class SingleInstance : public QObject {
     void secondLaunch(const QStringList& arguments);
 
   private:
+    bool handOver(const QStringList& arguments);
+    bool listen();
     void readConnection();
 
     QString name_;

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <random>
 #include <set>
 
@@ -63,6 +64,7 @@ TEST(AtomicWrite, FailuresAreReportedWithTheTargetPath) {
     ASSERT_FALSE(onto_dir);
     EXPECT_EQ(onto_dir.error().kind, VaultErrorKind::WriteError);
     EXPECT_TRUE(onto_dir.error().message.starts_with("Failed to rename file: "));
+    EXPECT_EQ(onto_dir.error().os_error, EISDIR);
     EXPECT_EQ(directory_names(vault.root() / "tasks"), std::vector<std::string>{"dir.md"});
 }
 
@@ -73,6 +75,7 @@ TEST(AtomicWrite, RefuseNeverReplacesAnExistingFile) {
     auto result = write_atomic(path.string(), "ours", ExistingTarget::Refuse);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message, "Failed to rename file: target already exists");
+    EXPECT_EQ(result.error().os_error, EEXIST);  // what the writer decides from
     EXPECT_EQ(read_file(path), "someone else's file");
     EXPECT_EQ(directory_names(vault.root() / "tasks"), std::vector<std::string>{"plan.md"});
 }
@@ -155,7 +158,14 @@ TEST(AtomicWrite, SigkillDuringABurstOfUpdatesLeavesEveryFileOldOrNew) {
                          {{"update",
                            {{"id", entity_id_for_path(paths[k % kTasks])}, {"title", title}}}}}});
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 60));
+        // The kill lands at a random point of the burst, but only once the first update is
+        // answered: a slow machine must not spend every round before the first write.
+        const auto log_path = vault.root() / "child.log";
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (read_file(log_path).find(R"("id":1,"ok":true)") == std::string::npos &&
+               std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 60));
         child.kill();
 
         for (const std::string& path : paths) {

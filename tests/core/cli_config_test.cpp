@@ -28,6 +28,19 @@ TEST_F(CliConfig, MissingFileIsFileNotFoundAndNothingElse) {
     EXPECT_EQ(answer.ordered.dump(), R"({"type":"FileNotFound"})");
 }
 
+TEST_F(CliConfig, UnsetOrEmptyHomeIsHomeNotFound) {
+    // A file at the root must not be mistaken for the user's.
+    const HeadlessSession empty_home{
+        .work = tmp_.path(), .data_dir = tmp_.path() / "data", .env = {{"HOME", ""}}};
+    const HeadlessSession no_home{
+        .work = tmp_.path(), .data_dir = tmp_.path() / "data", .env = {}, .unset = {"HOME"}};
+    for (const auto* session : {&empty_home, &no_home}) {
+        const auto answer = session->call("read_cli_config");
+        ASSERT_FALSE(answer.ok);
+        EXPECT_EQ(answer.ordered.dump(), R"({"type":"HomeNotFound"})");
+    }
+}
+
 TEST_F(CliConfig, KnownKeysAreReadInTheirOrderAndOthersIgnored) {
     const struct {
         const char* file_text;

@@ -172,11 +172,17 @@ TEST_F(WriterThroughRouter, UpdateTaskEditsKeysInPlace) {
         std::vector<std::string> lacks;     // texts the new file no longer holds
     };
     const Case cases[] = {
-        {"a removed key's place goes to the last key",
+        {"a removed key's lines go and the other keys stay where they are",
          "---\ntitle: T\nstatus: inbox\ndue: 2025-01-01\narea: '[[W]]'\npriority: 3\n---\n",
          {{"due", ""}},
-         {"title", "status", "priority", "area", "updated-at"},
-         {"priority: 3\n"},
+         {"title", "status", "area", "priority", "updated-at"},
+         {"status: inbox\narea: '[[W]]'\npriority: 3\n"},
+         {"due:"}},
+        {"a removed key takes the blank lines after it when a kept block scalar would grow",
+         "---\ntitle: T\nstatus: inbox\nnotes: |+\n  x\n\ndue: 2025-01-01\n\npriority: 3\n---\n",
+         {{"due", ""}},
+         {"title", "status", "notes", "priority", "updated-at"},
+         {"notes: |+\n  x\n\npriority: 3\n"},
          {"due:"}},
         {"an empty project removes the projects list",
          "---\ntitle: T\nstatus: inbox\nprojects:\n- '[[A]]'\n- '[[B]]'\n---\n",
@@ -223,15 +229,16 @@ TEST_F(WriterThroughRouter, UpdateTaskEditsKeysInPlace) {
         {"an alias keeps its value when the anchored key is removed",
          "---\ntitle: T\nstatus: inbox\ndue: &d 2025-01-01\ncopy: *d\nother: *d\n---\n",
          {{"due", ""}},
-         {"title", "status", "other", "copy", "updated-at"},
-         {"other: &d 2025-01-01\n", "copy: *d\n"},
+         {"title", "status", "copy", "other", "updated-at"},
+         {"copy: &d 2025-01-01\n", "other: *d\n"},
          {"due"}},
-        {"unknown keys survive and comments go",
-         "---\ntitle: T # note\nstatus: inbox\ntags: [a, b]\n# gone\n---\nBody\n",
+        {"unknown keys and comments survive",
+         "---\ntitle: T # note\nstatus: inbox\ntags: [a, b]\n# kept\n---\nBody\n",
          {{"area", "Home"}},
          {"title", "status", "tags", "area", "updated-at"},
-         {"tags:\n- a\n- b\n", "area: '[[Home]]'\n"},
-         {"#"}},
+         {"---\ntitle: T # note\nstatus: inbox\ntags: [a, b]\n# kept\narea: '[[Home]]'\n",
+          "---\nBody\n"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +254,27 @@ TEST_F(WriterThroughRouter, UpdateTaskEditsKeysInPlace) {
             EXPECT_EQ(text.find(gone), std::string::npos) << gone << "\n" << text;
         EXPECT_EQ(ok("get_task", {{"id", id}}), task);
     }
+}
+
+// A repeated key makes a file unreadable, so no edit can clear one copy and leave the other.
+TEST_F(WriterThroughRouter, ClearingAFieldLeavesNoCopyOfIt) {
+    init();
+    const std::string twice =
+        "---\ntitle: T\nstatus: inbox\ndue: 2025-01-01\nnote: x\ndue: 2025-02-02\n---\n";
+    const std::string hidden = put_task("twice.md", twice);
+    EXPECT_EQ(error("get_task", {{"id", hidden}})["type"], "entityNotFound")
+        << "the scan skips the file with its warning";
+
+    // Listed before another program repeated the key: the edit refuses and writes nothing.
+    const std::string id = put_task("t.md", "---\ntitle: T\nstatus: inbox\ndue: 2025-01-01\n---\n");
+    write_file(task_path("t.md"), twice);
+    const json refused = error("update_task", {{"update", {{"id", id}, {"due", ""}}}});
+    EXPECT_EQ(refused["type"], "parseError");
+    EXPECT_EQ(read_file(task_path("t.md")), twice);
+
+    put_task("t.md", "---\ntitle: T\nstatus: inbox\ndue: 2025-01-01\n---\n");
+    EXPECT_TRUE(ok("update_task", {{"update", {{"id", id}, {"due", ""}}}})["due"].is_null());
+    EXPECT_EQ(read_file(task_path("t.md")).find("due"), std::string::npos);
 }
 
 TEST_F(WriterThroughRouter, UpdateTaskBodyAloneKeepsUpdatedAt) {
@@ -288,7 +316,7 @@ TEST_F(WriterThroughRouter, UpdateProjectWritesTimestampsItDoesNotExpose) {
     ok("update_project", {{"update", {{"id", id}, {"area", ""}, {"description", "d"}}}});
     EXPECT_EQ(
         keys_of(tmp_.root() / "projects" / "p.md"),
-        (std::vector<std::string>{"title", "status", "completed-at", "updated-at", "description"}));
+        (std::vector<std::string>{"title", "status", "updated-at", "completed-at", "description"}));
 }
 
 TEST_F(WriterThroughRouter, FailuresAreTypedAndLeaveFilesAndMemoryAlone) {
@@ -305,13 +333,12 @@ TEST_F(WriterThroughRouter, FailuresAreTypedAndLeaveFilesAndMemoryAlone) {
         << "an unknown status spelling is rejected before the vault";
     EXPECT_TRUE(error("delete_task", {{"id", "x"}}).is_string()) << "permanent is required";
 
-    // A front matter the emitter cannot write back faithfully is refused, not rewritten.
+    // A key that is a list is no field, but the file stays editable and keeps it.
     const std::string odd = "---\ntitle: T\nstatus: inbox\n? [complex, key]\n: v\n---\nBody";
     const std::string odd_id = put_task("odd.md", odd);
-    const json refused = error("update_task", {{"update", {{"id", odd_id}, {"due", "x"}}}});
-    EXPECT_EQ(refused["type"], "internal");
-    EXPECT_TRUE(refused["message"].get<std::string>().starts_with("Failed to serialize YAML: "));
-    EXPECT_EQ(read_file(task_path("odd.md")), odd);
+    EXPECT_EQ(ok("update_task", {{"update", {{"id", odd_id}, {"due", "x"}}}})["due"], "x");
+    EXPECT_TRUE(read_file(task_path("odd.md"))
+                    .starts_with("---\ntitle: T\nstatus: inbox\n? [complex, key]\n: v\ndue: x\n"));
 
     // Removed by another program since the last scan.
     const std::string id = put_task("gone.md", "---\ntitle: G\nstatus: inbox\n---\n");

@@ -3,11 +3,16 @@
 #include "commands/app_commands.h"
 #include "temp_vault.h"
 #include "vault/entity_id.h"
+#include "vault/entity_parser.h"
 #include "vault/front_matter.h"
 #include "vault/yaml_scalar.h"
 
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
 
 namespace pellix {
 namespace {
@@ -113,7 +118,7 @@ TEST_F(RoundTrip, UntouchedKeysKeepValueAndTypeAfterAnUnrelatedUpdate) {
         const std::string written = testing::read_file(path);
         const auto split = split_front_matter(written);
         ASSERT_TRUE(split.front_matter) << written;
-        YAML::Node before = YAML::Load(yaml);
+        YAML::Node before = YAML::Load(yaml + "\n");  // the lines as the file holds them
         YAML::Node after;
         ASSERT_NO_THROW(after = YAML::Load(*split.front_matter)) << written;
         // No key was removed, so every old key keeps its place and the two new ones follow.
@@ -149,6 +154,219 @@ TEST(FrontMatterEdit, ParseFailuresNameTheContent) {
     EXPECT_EQ(edited.error().path, "(content)");
     EXPECT_TRUE(edited.error().message.starts_with("Failed to parse YAML: "));
     EXPECT_EQ(testing::read_file(path), "---\ntitle: [unclosed\n---\n");
+}
+
+// Generated front matters: every update reads back with exactly the intended values, and every
+// line of an untouched entry is still in the file, byte for byte and in order.
+class FrontMatterGenerator {
+  public:
+    explicit FrontMatterGenerator(unsigned seed) : rng_(seed) {}
+
+    struct File {
+        std::string text;
+        std::vector<std::string> untouched_chunks;  // entries the update leaves alone
+        std::string body;                           // as the reader reports it
+    };
+
+    File make(const std::vector<std::string>& touched_keys, bool crlf, bool final_newline) {
+        std::vector<std::pair<std::string, std::string>> entries;  // key, lines
+        entries.emplace_back("title",
+                             pick({"title: Plain title\n", "title: 'It''s quoted'\n",
+                                   "title: |-\n  Block title\n", "\"title\": \"Double\"\n"}));
+        entries.emplace_back("status", pick({"status: inbox\n", "status: 'ready'\n"}));
+        for (const char* key : {"due", "area", "projects", "updated-at"}) {
+            if (rng_() % 2)
+                continue;
+            const std::string k = key;
+            if (k == "projects")
+                entries.emplace_back(k, pick({"projects:\n  - '[[A]]'\n", "projects: ['[[A]]']\n",
+                                              "projects:\n- \"[[A]]\"\n- '[[B]]'\n"}));
+            else if (k == "area")
+                entries.emplace_back(k, "area: \"[[Home]]\"  # where\n");
+            else
+                entries.emplace_back(k, k + ": 2025-01-01\n");
+        }
+        const int extra = 1 + static_cast<int>(rng_() % 6);
+        bool anchored = false;
+        for (int i = 0; i < extra; ++i) {
+            const std::string k = "k" + std::to_string(i);
+            std::string lines;
+            switch (rng_() % 9) {
+                case 0:
+                    lines = k + ": plain text # note\n";
+                    break;
+                case 1:
+                    lines = k + ": 'single: quoted'\n";
+                    break;
+                case 2:
+                    lines = k + ": \"tab\there \\u00e9\"\n";
+                    break;
+                case 3:
+                    lines = k + ": " + pick({"|", "|-", "|+", ">", ">-", ">+"}) +
+                            "\n  line one\n\n  line two\n" + pick({"", "\n", "\n\n"});
+                    break;
+                case 4:
+                    lines = k + ": [a, 'b c', 3]\n";
+                    break;
+                case 5:
+                    lines = k + ":\n  - x\n  # inside\n  - y\n";
+                    break;
+                case 6:
+                    lines = k + ":\n  a: 1\n  b: {c: [d]}\n";
+                    break;
+                case 7:
+                    lines = anchored ? k + ": *shared\n" : k + ": &shared anchored\n";
+                    anchored = true;
+                    break;
+                default:
+                    lines = k + ": '0042'\n";
+                    break;
+            }
+            entries.emplace_back(k, lines);
+        }
+        std::shuffle(entries.begin() + 2, entries.end(), rng_);
+        // Aliases must follow their anchor: the anchor moves before the first alias.
+        std::size_t anchor_at = entries.size(), first_alias = entries.size();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].second.find("&shared") != std::string::npos)
+                anchor_at = i;
+            if (entries[i].second.find("*shared") != std::string::npos)
+                first_alias = std::min(first_alias, i);
+        }
+        if (first_alias < anchor_at && anchor_at < entries.size())
+            std::rotate(entries.begin() + static_cast<std::ptrdiff_t>(first_alias),
+                        entries.begin() + static_cast<std::ptrdiff_t>(anchor_at),
+                        entries.begin() + static_cast<std::ptrdiff_t>(anchor_at) + 1);
+
+        File file;
+        std::string yaml = rng_() % 3 ? "" : "# leading comment\n";
+        for (const auto& [key, lines] : entries) {
+            yaml += lines;
+            if (std::find(touched_keys.begin(), touched_keys.end(), key) == touched_keys.end())
+                file.untouched_chunks.push_back(lines);
+            yaml += pick({"", "", "\n", "# between\n"});
+        }
+        file.body = pick({"", "Body", "Two\nlines", "  indented\n\nparagraph"});
+        file.text = "---\n" + yaml + "---\n" + file.body + (final_newline ? "\n" : "");
+        if (crlf) {
+            file.text = with_crlf(file.text);
+            for (auto& chunk : file.untouched_chunks)
+                chunk = with_crlf(chunk);
+        }
+        return file;
+    }
+
+    std::string pick(std::initializer_list<const char*> options) {
+        return *(options.begin() + rng_() % options.size());
+    }
+
+    std::mt19937& rng() { return rng_; }
+
+  private:
+    static std::string with_crlf(const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\n')
+                out += '\r';
+            out += c;
+        }
+        return out;
+    }
+
+    std::mt19937 rng_;
+};
+
+TEST(FrontMatterEdit, GeneratedFrontMattersReadBackExactlyAsIntended) {
+    FrontMatterGenerator gen(20261214);
+    const std::string path = "/vault/tasks/generated.md";
+    for (int round = 0; round < 2000; ++round) {
+        // The update: a random subset of fields, each set or cleared.
+        FrontMatterChanges changes;
+        std::map<std::string, std::optional<std::string>> expected;  // reader field -> value
+        std::vector<std::string> touched = {"updated-at", "completed-at"};
+        const auto maybe = [&](const std::string& key, const std::string& field,
+                               std::initializer_list<const char*> values) {
+            if (gen.rng()() % 2)
+                return;
+            const std::string value = gen.pick(values);
+            changes.push_back({key, value.empty() ? std::nullopt : std::optional(value)});
+            touched.push_back(key == "project" ? "projects" : key);
+            if (value.empty())
+                expected[field] = std::nullopt;
+            else if (key == "area" || key == "project")
+                expected[field] = "[[" + value + "]]";
+            else
+                expected[field] = value;
+        };
+        maybe("title", "title", {"New", "a: b # not a comment", "[[x]]", "-dash", "two\nlines"});
+        maybe("status", "status", {"ready", "done", "in-progress"});
+        maybe("due", "due", {"", "2025-03-01", "20250301"});
+        maybe("area", "area", {"", "Work"});
+        maybe("project", "project", {"", "Beta"});
+        std::optional<std::string> new_body;
+        if (gen.rng()() % 3 == 0)
+            new_body = gen.pick({"", "New body", "new\nlines"});
+
+        const bool crlf = gen.rng()() % 2;
+        const auto file = gen.make(touched, crlf, gen.rng()() % 2);
+        SCOPED_TRACE(file.text);
+        const auto read_before = parse_entity_text(EntityKind::Task, path, file.text);
+        ASSERT_TRUE(read_before) << read_before.error().text();
+        const Task before = std::get<Task>(*read_before);
+
+        const auto edited = edit_front_matter_text(file.text, changes, new_body);
+        ASSERT_TRUE(edited) << edited.error().text();
+        const std::string& written = *edited;
+        SCOPED_TRACE(written);
+        const auto read_after = parse_entity_text(EntityKind::Task, path, written);
+        ASSERT_TRUE(read_after) << read_after.error().text();
+        const Task* after = &std::get<Task>(*read_after);
+
+        Task want = before;
+        for (const auto& [field, value] : expected) {
+            if (field == "title")
+                want.title = *value;
+            else if (field == "status")
+                want.status = *parse_task_status(*value);
+            else if (field == "due")
+                want.due = value;
+            else if (field == "area")
+                want.area = value;
+            else if (field == "project")
+                want.project = value;
+        }
+        if (new_body)
+            want.body = *new_body;
+        want.updated_at = after->updated_at;
+        want.completed_at = after->completed_at;
+        EXPECT_EQ(*after, want);
+        // A file that ended with a line feed still does; an empty new body ends the file right
+        // after the closing line.
+        EXPECT_EQ(written.ends_with('\n'),
+                  file.text.ends_with('\n') || (new_body && new_body->empty()));
+
+        // Untouched values are the same YAML values, and their lines the same bytes.
+        const YAML::Node old_yaml = YAML::Load(*split_front_matter(file.text).front_matter);
+        const YAML::Node new_yaml = YAML::Load(*split_front_matter(written).front_matter);
+        for (const auto& entry : old_yaml) {
+            const std::string key = entry.first.Scalar();
+            if (std::find(touched.begin(), touched.end(), key) != touched.end())
+                continue;
+            EXPECT_TRUE(same_value(entry.second, new_yaml[key], key));
+        }
+        std::size_t at = 0;
+        for (const auto& chunk : file.untouched_chunks) {
+            const std::size_t found = written.find(chunk, at);
+            EXPECT_NE(found, std::string::npos) << "lost or moved: " << chunk;
+            if (found != std::string::npos)
+                at = found + chunk.size();
+        }
+        if (crlf) {
+            for (std::size_t i = written.find('\n'); i != std::string::npos;
+                 i = written.find('\n', i + 1))
+                EXPECT_TRUE(i > 0 && written[i - 1] == '\r') << "a bare LF at byte " << i;
+        }
+    }
 }
 
 }  // namespace

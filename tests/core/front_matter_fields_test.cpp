@@ -74,6 +74,47 @@ TEST(FrontMatterFields, FastReaderStepsAsideForEverythingElse) {
         EXPECT_FALSE(parse_simple_front_matter(yaml)) << yaml;
 }
 
+// A file that repeats a key cannot be edited faithfully (which occurrence would a change
+// act on?), so both readers refuse it, at any depth, whatever the key's spelling.
+TEST(FrontMatterFields, RepeatedKeysMakeTheFrontMatterUnreadable) {
+    const std::vector<std::string> repeated = {
+        "title: A\nstatus: inbox\ndue: 2025-01-01\ndue: 2025-02-02",
+        "title: A\n\"due\": 2025-01-01\ndue: 2025-02-02",
+        "title: A\n!!str due: x\ndue: y",
+        "title: A\nnested:\n  k: 1\n  k: 2",
+        "title: A\n~: 1\nnull: 2",
+        "{title: A, title: B}",
+    };
+    for (const auto& yaml : repeated) {
+        EXPECT_FALSE(parse_simple_front_matter(yaml)) << yaml;
+        EXPECT_FALSE(parse_front_matter_fields(yaml)) << yaml;
+    }
+    // Keys that only look alike are different keys.
+    const std::vector<std::string> distinct = {
+        "title: A\n1: int\n'1': text",
+        "title: A\nDue: x\ndue: y",
+        "title: A\na:\n  k: 1\nb:\n  k: 2",
+    };
+    for (const auto& yaml : distinct)
+        EXPECT_TRUE(parse_front_matter_fields(yaml)) << yaml;
+}
+
+// The YAML reader refuses implicit keys past 1,024 characters; the fast reader must not
+// accept a file that the writer's parser would then refuse.
+TEST(FrontMatterFields, ReadersAgreeOnVeryLongKeys) {
+    for (const std::size_t length : {999u, 1000u, 1001u, 1024u, 1025u, 4096u}) {
+        const std::string yaml = "title: A\nstatus: inbox\n" + std::string(length, 'k') + ": v";
+        SCOPED_TRACE(length);
+        const auto fast = parse_simple_front_matter(yaml);
+        const auto full = parse_yaml_front_matter(yaml);
+        EXPECT_EQ(describe(parse_front_matter_fields(yaml)), describe(full));
+        if (fast) {
+            EXPECT_EQ(describe(fast), describe(full));
+        }
+        EXPECT_EQ(full.has_value(), length <= 1024);
+    }
+}
+
 // Whatever the fast reader accepts, it must read exactly as the full YAML parser does.
 TEST(FrontMatterFields, FastReaderAgreesWithFullParserOnRandomInput) {
     const std::vector<std::string> keys = {"title", "status", "due", "projects",

@@ -85,19 +85,30 @@ struct HeadlessSession {
     std::filesystem::path work;                     // holds the request and answer files
     std::optional<std::filesystem::path> data_dir;  // --data-dir, when set
     std::map<std::string, std::string> env;         // extra environment (HOME, XDG_DATA_HOME)
+    std::vector<std::string> unset = {};            // variables removed from the environment
 
     // Sends the requests in order (ids 1, 2, …) and waits until the process has answered all.
     HeadlessRun run(const std::vector<std::pair<std::string, nlohmann::json>>& requests) const {
+        std::vector<std::string> lines;
+        int id = 0;
+        for (const auto& [cmd, args] : requests)
+            lines.push_back(nlohmann::json{{"id", ++id}, {"cmd", cmd}, {"args", args}}.dump());
+        return run_lines(lines);
+    }
+
+    // Sends request lines written by hand and waits until the process has answered all.
+    HeadlessRun run_lines(const std::vector<std::string>& lines) const {
         const auto in = work / "requests.jsonl";
         const auto out = work / "answers.jsonl";
         const auto err = work / "log.txt";
         {
             std::ofstream file(in, std::ios::binary);
-            int id = 0;
-            for (const auto& [cmd, args] : requests)
-                file << nlohmann::json{{"id", ++id}, {"cmd", cmd}, {"args", args}}.dump() << '\n';
+            for (const std::string& line : lines)
+                file << line << '\n';
         }
         std::string command = "env";
+        for (const auto& name : unset)
+            command += " -u " + name;
         for (const auto& [key, value] : env)
             command += " " + key + "='" + value + "'";
         command += std::string(" '") + PELLIX_HEADLESS_PATH + "'";

@@ -88,9 +88,12 @@ TEST(HeadlessWatcher, PrintsVaultChangedForAnOutsideEdit) {
                     {{"tasksDir", vault.tasks()},
                      {"projectsDir", vault.projects()},
                      {"areasDir", vault.areas()}}}});
-    EXPECT_EQ(headless.read_line(2s), R"({"id":1,"ok":true,"data":null})");
-    testing::write_file(vault.root() / "tasks" / "idea.md", "---\ntitle: I\nstatus: inbox\n---\n");
-    EXPECT_EQ(headless.read_line(2s), R"({"event":"vault-changed","payload":null})");
+    EXPECT_EQ(headless.read_line(20s), R"({"id":1,"ok":true,"data":null})");
+    // Saved the way editors save, a rename over the name: one notification, so exactly one
+    // event at any machine speed.
+    testing::write_file(vault.root() / "idea.md", "---\ntitle: I\nstatus: inbox\n---\n");
+    std::filesystem::rename(vault.root() / "idea.md", vault.root() / "tasks" / "idea.md");
+    EXPECT_EQ(headless.read_line(20s), R"({"event":"vault-changed","payload":null})");
     EXPECT_EQ(headless.read_line(400ms), std::nullopt) << "one event per batch";
 }
 

@@ -69,5 +69,27 @@ TEST(IgnoreSet, SkipsBadPatternsAndCountsTheConfiguredList) {
     EXPECT_FALSE(empty->matches("anything.md"));
 }
 
+TEST(IgnoreSet, RefusesOverlongPatternsAndMatchesLongChainsWithoutRecursion) {
+    std::string groups;
+    while (groups.size() + 3 <= Glob::kMaxPatternLength - 4)
+        groups += "{,}";
+    const std::string longest_allowed = groups + "a.md";  // exactly at the limit
+    ASSERT_LE(longest_allowed.size(), Glob::kMaxPatternLength);
+    std::string huge;
+    for (int i = 0; i < 100000; ++i)
+        huge += "{,}";
+
+    test::LogCapture logs;
+    auto set = build_ignore_set(std::vector<std::string>{huge, longest_allowed});
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(set->matches("A.md"));
+    EXPECT_FALSE(set->matches("b.md"));
+    const std::string refused =
+        fmt::format("Invalid ignore pattern '{}...': pattern is longer than {} bytes (skipping)",
+                    huge.substr(0, 200), Glob::kMaxPatternLength);
+    EXPECT_TRUE(logs.has(log::Level::Warn, refused)) << logs.dump().substr(0, 2000);
+    EXPECT_TRUE(logs.has(log::Level::Debug, "Built ignore set with 2 patterns"));
+}
+
 }  // namespace
 }  // namespace pellix

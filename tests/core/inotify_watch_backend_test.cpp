@@ -23,7 +23,8 @@ struct Recorder {
                 {}};
     }
     std::optional<FileChange> wait_for(FileChange::Kind kind) {
-        const auto end = std::chrono::steady_clock::now() + 2s;
+        // The bound only catches a hang; a loaded machine may take its time.
+        const auto end = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < end) {
             {
                 std::lock_guard guard(lock);

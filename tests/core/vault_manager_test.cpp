@@ -120,6 +120,28 @@ TEST(VaultManager, BadFilesAreSkippedWithAWarningAndTheRestIsRead) {
     }
 }
 
+TEST(VaultManager, AHugeSparseFileIsSkippedAndTheScanGoesOn) {
+    TempDir root;
+    VaultDirs dirs(root.path());
+    for (int i = 0; i < 50; ++i)
+        write_file(dirs.tasks / fmt::format("t{:02}.md", i), kTask);
+    const auto huge = dirs.tasks / "huge.md";
+    write_file(huge, kTask);
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 40);  // 1 TiB, no blocks on disk
+    const std::string warning = fmt::format(
+        "Failed to parse file {0}: Read error ({0}): file is too large (1099511627776 bytes; the "
+        "limit is 67108864 bytes)",
+        huge.string());
+
+    LogCapture logs(log::Level::Warn);
+    VaultManager vault;
+    ASSERT_TRUE(vault.init(config_of(dirs)));
+    EXPECT_EQ(vault.list_tasks()->size(), 50u);
+    EXPECT_TRUE(logs.has(log::Level::Warn, warning)) << logs.dump();
+    ASSERT_TRUE(vault.refresh());
+    EXPECT_EQ(vault.list_tasks()->size(), 50u);
+}
+
 TEST(VaultManager, IgnorePatternsSkipMatchingNames) {
     TempDir root;
     VaultDirs dirs(root.path());
@@ -152,6 +174,41 @@ TEST(VaultManager, StopsAtTenThousandFilesPerDirectory) {
                          fmt::format("Directory {} contains 10000 or more files - processing "
                                      "limited to 10000 for safety",
                                      dirs.tasks.string())));
+}
+
+TEST(VaultManager, ListsComeInFileNameOrderOnEveryScan) {
+    TempDir root;
+    VaultDirs dirs(root.path());
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i)
+        names.push_back(fmt::format("{:02}-{}.md", i, (i * 37) % 60));
+    // Created in scrambled order, so neither creation nor directory order gives the answer.
+    for (int i = 0; i < 60; ++i) {
+        const std::string& name = names[(i * 7) % 60];
+        write_file(dirs.tasks / name, kTask);
+        write_file(dirs.projects / name, "---\ntitle: P\n---\n");
+        write_file(dirs.areas / name, "---\ntitle: A\n---\n");
+    }
+    const auto paths_in = [](const std::filesystem::path& dir, const std::vector<std::string>& ns) {
+        std::vector<std::string> out;
+        for (const auto& n : ns)
+            out.push_back((dir / n).string());
+        return out;
+    };
+    const auto paths_of = [](const auto& records) {
+        std::vector<std::string> out;
+        for (const auto& r : records)
+            out.push_back(r.path);
+        return out;
+    };
+    VaultManager vault;
+    ASSERT_TRUE(vault.init(config_of(dirs)));
+    for (int scan = 0; scan < 2; ++scan) {
+        EXPECT_EQ(paths_of(*vault.list_tasks()), paths_in(dirs.tasks, names));
+        EXPECT_EQ(paths_of(*vault.list_projects()), paths_in(dirs.projects, names));
+        EXPECT_EQ(paths_of(*vault.list_areas()), paths_in(dirs.areas, names));
+        ASSERT_TRUE(vault.refresh());
+    }
 }
 
 TEST(VaultManager, GetsCopiesAndRawContentFollowTheFiles) {

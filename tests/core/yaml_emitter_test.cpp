@@ -93,12 +93,27 @@ TEST(YamlEmitter, KeepsTagsAndNulls) {
               "a: !!str 12\nb: !custom value\nc:\nd:\ne: !!str ''\n");
 }
 
-TEST(YamlEmitter, RefusesWhatItCannotWriteFaithfully) {
-    auto doc = YamlDocument::parse("? [a, b]\n: complex key\n");
-    ASSERT_TRUE(doc);
-    auto out = emit_block_yaml(*doc->root());
-    ASSERT_FALSE(out);
-    EXPECT_NE(out.error().find("mapping key"), std::string::npos);
+// Keys that an implicit "key:" cannot carry are written in explicit "? key" form and read
+// back as the same mapping.
+TEST(YamlEmitter, WritesComplexAndLongKeysInExplicitForm) {
+    const std::string long_key(1100, 'k');
+    struct Case {
+        std::string yaml;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"? [a, b]\n: complex key\nc: 1\n", "?\n  - a\n  - b\n: complex key\nc: 1\n"},
+        {"? {x: 1}\n: [v]\n", "?\n  x: 1\n:\n  - v\n"},
+        {"? " + long_key + "\n: v\n", "? " + long_key + "\n: v\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = emit(c.yaml);
+        EXPECT_EQ(out, c.written);
+        auto before = YamlDocument::parse(c.yaml);
+        auto after = YamlDocument::parse(out);
+        ASSERT_TRUE(after) << after.error();
+        EXPECT_TRUE(same_yaml_graph(before->root(), after->root())) << out;
+    }
 }
 
 TEST(YamlDocument, RefusesASecondDocument) {

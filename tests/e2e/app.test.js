@@ -2,7 +2,7 @@
 // shortcut, window geometry and navigation rules.
 
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { App, Session, sleep, waitFor } from './harness.js';
@@ -63,8 +63,11 @@ describe('start-up', () => {
       assert.ok(Math.abs(main.y - (screen.height - 700) / 2) <= 1, `y ${main.y}`);
       assert.equal(await app.pages.main.title(), 'Pellix Desktop');
 
+      // The window manager enforces the size the window asks for as its minimum; the hint is
+      // the verdict, since no event tells when a refused resize has been dealt with.
+      const hints = await session.x('xprop', '-id', String(main.id), 'WM_NORMAL_HINTS');
+      assert.match(hints, /minimum size: 1000 by 700/);
       await session.x('xdotool', 'windowsize', main.id, '600', '400');
-      await sleep(500);
       const after = await geometry(app, 'Pellix Desktop');
       assert.ok(
         after.width >= 1000 && after.height >= 700,
@@ -191,11 +194,14 @@ describe('quick entry shortcut', () => {
         shortcut: 'CmdOrCtrl+Shift+K',
       });
       assert.deepEqual(updated, { ok: true, value: null });
+      // Key presses reach the app in order: once the new chord has acted, the old one was
+      // seen before it, and it must not have triggered.
+      const triggered = () => app.log.split('Quick pane shortcut triggered').length - 1;
+      const before = triggered();
       await press('ctrl+shift+period');
-      await sleep(700);
-      assert.equal(await visible(app), false, 'the old chord still works');
       await press('ctrl+shift+k');
       await waitFor('the quick pane shown by the new chord', () => visible(app));
+      assert.equal(triggered(), before + 1, 'the old chord still works');
       await press('ctrl+shift+k');
       await waitFor('the quick pane hidden by the new chord', async () => !(await visible(app)));
 
@@ -286,17 +292,22 @@ describe('vault watcher', () => {
           (await app.events(label)).filter((e) => e.name === 'vault-changed').length;
         const before = { main: await count('main'), quick: await count('quick-pane') };
 
-        // Another program rewrites a task file in place.
+        // Another program saves a task file the way editors do: a new file renamed over it.
+        // That is one notification, so exactly one event at any machine speed (a write in
+        // place is several, which a slow machine may spread over two quiet periods).
         const task = join(profile.vault, 'tasks', 'buy-milk.md');
-        writeFileSync(task, readFileSync(task, 'utf8').replace(/status: \w+/, 'status: done'));
+        const saved = join(profile.vault, 'buy-milk.md.saving');
+        writeFileSync(saved, readFileSync(task, 'utf8').replace(/status: \w+/, 'status: done'));
+        renameSync(saved, task);
 
-        await waitFor('vault-changed on the main page', async () => (await count('main')) > before.main);
+        await waitFor(
+          'vault-changed on the main page',
+          async () => (await count('main')) > before.main,
+        );
         await waitFor(
           'vault-changed on the quick entry page',
           async () => (await count('quick-pane')) > before.quick,
         );
-        // One batch gives one event.
-        await sleep(400);
         assert.equal(await count('main'), before.main + 1);
       },
     );
@@ -311,7 +322,11 @@ describe('navigation', () => {
       await page.evaluate(() => {
         location.href = 'https://example.com/';
       });
-      await sleep(800);
+      // The shell logs each navigation request as it decides it: after that line the page
+      // has either moved or stayed for good.
+      const decided = (url) =>
+        waitFor(`the navigation to ${url} decided`, () => app.log.includes(`) to ${url}\n`));
+      await decided('https://example.com/');
       assert.equal(page.url(), origin);
 
       const click = (href) =>
@@ -324,10 +339,6 @@ describe('navigation', () => {
         }, href);
       await click('javascript:window.__ranScript = true');
       await click('file:///etc/passwd');
-      await sleep(800);
-      assert.equal(await page.evaluate(() => window.__ranScript), undefined);
-      assert.equal(page.url(), origin);
-
       await click('http://example.com/from-link');
       await waitFor(
         'the system opener',
@@ -335,6 +346,9 @@ describe('navigation', () => {
           existsSync(session.openerLog) &&
           readFileSync(session.openerLog, 'utf8').includes('http://example.com/from-link'),
       );
+      // The page handles the clicks in order: once the last one reached the opener, the two
+      // before it have had their (lack of) effect.
+      assert.equal(await page.evaluate(() => window.__ranScript), undefined);
       assert.equal(page.url(), origin);
 
       const refused = await app.invoke('main', 'plugin:opener|open_url', {

@@ -31,7 +31,7 @@ export async function startOnSampleVault(session, preferences) {
   const app = new App(session, profile);
   try {
     await app.start();
-    await waitForText(app.pages.main, 'header-title', 'Today', 30000);
+    await waitForText(app.pages.main, 'header-title', 'Today');
   } catch (error) {
     await app.stop();
     throw error;
@@ -47,7 +47,7 @@ export function textOf(page, testId) {
   );
 }
 
-export async function waitForText(page, testId, expected, timeoutMs = 10000) {
+export async function waitForText(page, testId, expected, timeoutMs = 60000) {
   await waitFor(
     `${testId} to read "${expected}"`,
     async () => (await textOf(page, testId)) === expected,
@@ -68,7 +68,7 @@ export function rectOf(page, testId) {
 export async function click(page, testId) {
   const element = await page.waitForSelector(byTestId(testId), {
     visible: true,
-    timeout: 10000,
+    timeout: 60000,
   });
   await element.click();
 }

@@ -200,7 +200,7 @@ describe('main window frame', () => {
       const row = await rectOf(page, 'title-bar');
       const settle = async (probe, what) => {
         let shares;
-        await waitFor(what, async () => probe((shares = await panelShares(page))), 3000);
+        await waitFor(what, async () => probe((shares = await panelShares(page))));
         return shares;
       };
       // Each drag goes well past the limit; the panel stops at it.

@@ -40,8 +40,11 @@ for (const signal of ['SIGINT', 'SIGTERM']) process.once(signal, () => process.e
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-/** Polls until `probe` returns a truthy value; fails with `what` after `timeoutMs`. */
-export async function waitFor(what, probe, timeoutMs = 15000, intervalMs = 100) {
+/**
+ * Polls until `probe` returns a truthy value; fails with `what` after `timeoutMs`. The bound
+ * only catches a hang: a passing condition returns at once, and a loaded machine needs room.
+ */
+export async function waitFor(what, probe, timeoutMs = 60000, intervalMs = 100) {
   const deadline = Date.now() + timeoutMs;
   let last;
   while (Date.now() < deadline) {
@@ -218,13 +221,15 @@ export class App {
   log = '';
   exited = null;
 
-  constructor(session, profile) {
+  /** `extraEnv` adds to the program's environment; a key set to undefined is removed. */
+  constructor(session, profile, extraEnv = {}) {
     this.session = session;
     this.profile = profile;
+    this.extraEnv = extraEnv;
   }
 
   env() {
-    return {
+    const env = {
       ...process.env,
       ...this.session.env,
       HOME: this.profile.home,
@@ -238,7 +243,10 @@ export class App {
       QTWEBENGINE_DISABLE_SANDBOX: '1',
       QTWEBENGINE_CHROMIUM_FLAGS: '--disable-gpu',
       QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${this.port}`,
+      ...this.extraEnv,
     };
+    for (const [key, value] of Object.entries(env)) if (value === undefined) delete env[key];
+    return env;
   }
 
   /** Starts the program and connects to both pages. */
@@ -313,7 +321,7 @@ export class App {
     return this.pages[label].evaluate(() => window.__e2eEvents);
   }
 
-  async waitForLog(text, timeoutMs = 15000) {
+  async waitForLog(text, timeoutMs = 60000) {
     await waitFor(`log line "${text}"`, () => this.log.includes(text), timeoutMs);
   }
 
@@ -344,7 +352,7 @@ export class App {
       const env = this.env();
       delete env.QTWEBENGINE_REMOTE_DEBUGGING;
       const child = track(spawn(appBinary, args, { env, stdio: 'ignore' }));
-      const timer = setTimeout(() => child.kill('SIGKILL'), 20000);
+      const timer = setTimeout(() => child.kill('SIGKILL'), 60000);
       child.once('exit', (code, signal) => {
         clearTimeout(timer);
         resolveLaunch({ code, signal });

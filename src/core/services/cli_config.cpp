@@ -1,6 +1,6 @@
 #include "services/cli_config.h"
 
-#include "services/json_error_text.h"
+#include "services/bounded_json.h"
 #include "services/json_fields.h"
 #include "vault/text_file.h"
 
@@ -78,15 +78,11 @@ std::expected<CliConfig, CliConfigError> read_cli_config(Platform& platform) {
     if (!text)
         return std::unexpected(error_of(CliConfigError::Kind::ReadError, text.error().message));
 
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        // The tool's file may hold more than directories; its text is never echoed back.
-        return std::unexpected(
-            error_of(CliConfigError::Kind::ParseError, json_parse_error_text(e)));
-    }
-    auto config = cli_config_from_json(json);
+    // The tool's file may hold more than directories; its text is never echoed back.
+    auto json = parse_json_document<nlohmann::json>(*text);
+    if (!json)
+        return std::unexpected(error_of(CliConfigError::Kind::ParseError, json.error()));
+    auto config = cli_config_from_json(*json);
     if (!config)
         return std::unexpected(error_of(CliConfigError::Kind::ParseError, config.error()));
     return *config;

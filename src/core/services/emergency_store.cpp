@@ -2,6 +2,7 @@
 
 #include "log.h"
 #include "services/atomic_file.h"
+#include "services/bounded_json.h"
 #include "services/json_error_text.h"
 #include "services/recovery_filename.h"
 #include "vault/text_file.h"
@@ -110,16 +111,13 @@ std::expected<nlohmann::ordered_json, RecoveryError> load_emergency_data(
         log::error(kLog, "Failed to read recovery file: {}", text.error().message);
         return std::unexpected(error_of(RecoveryError::Kind::IoError, text.error().message));
     }
-    nlohmann::ordered_json value;
-    try {
-        value = nlohmann::ordered_json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        const std::string reason = json_parse_error_text(e);
-        log::error(kLog, "Failed to parse recovery JSON: {}", reason);
-        return std::unexpected(error_of(RecoveryError::Kind::ParseError, reason));
+    auto value = parse_json_document<nlohmann::ordered_json>(*text);
+    if (!value) {
+        log::error(kLog, "Failed to parse recovery JSON: {}", value.error());
+        return std::unexpected(error_of(RecoveryError::Kind::ParseError, value.error()));
     }
     log::info(kLog, "Successfully loaded emergency data");
-    return value;
+    return std::move(*value);
 }
 
 std::expected<std::uint64_t, RecoveryError> cleanup_old_recovery_files(Platform& platform) {

@@ -2,7 +2,7 @@
 
 #include "log.h"
 #include "services/atomic_file.h"
-#include "services/json_error_text.h"
+#include "services/bounded_json.h"
 #include "vault/text_file.h"
 
 #include <fmt/format.h>
@@ -23,13 +23,10 @@ std::expected<AppPreferences, ReadFailure> read_preferences_file(
     auto text = read_utf8_file(path.string());
     if (!text)
         return std::unexpected(ReadFailure{false, text.error().message});
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        return std::unexpected(ReadFailure{true, json_parse_error_text(e)});
-    }
-    auto preferences = preferences_from_json(json);
+    auto json = parse_json_document<nlohmann::json>(*text);
+    if (!json)
+        return std::unexpected(ReadFailure{true, json.error()});
+    auto preferences = preferences_from_json(*json);
     if (!preferences)
         return std::unexpected(ReadFailure{true, preferences.error()});
     return *preferences;

@@ -25,9 +25,12 @@ std::expected<void, VaultError> write_atomic(const std::string& path, std::strin
     if (::stat(parent.c_str(), &st) != 0) {
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
-        if (ec)
-            return std::unexpected(VaultError::write_error(
-                path, "Failed to create directory: " + os_error_text(ec.value())));
+        if (ec) {
+            VaultError failure = VaultError::write_error(
+                path, "Failed to create directory: " + os_error_text(ec.value()));
+            failure.os_error = ec.value();
+            return std::unexpected(std::move(failure));
+        }
     }
 
     // A replaced file keeps its permissions; a new one gets the usual default.
@@ -41,20 +44,23 @@ std::expected<void, VaultError> write_atomic(const std::string& path, std::strin
         return {};
     using Step = FileReplaceError::Step;
     const int error = replaced.error().error;
+    std::string message;
     switch (replaced.error().step) {
         case Step::CreateTemp:
         case Step::WriteTemp:
-            return std::unexpected(VaultError::write_error(
-                path, "Failed to write temp file: " + os_error_text(error)));
+            message = "Failed to write temp file: " + os_error_text(error);
+            break;
         case Step::FlushTemp:
-            return std::unexpected(VaultError::write_error(
-                path, "Failed to flush temp file: " + os_error_text(error)));
+            message = "Failed to flush temp file: " + os_error_text(error);
+            break;
         case Step::Rename:
-            return std::unexpected(VaultError::write_error(
-                path, "Failed to rename file: " +
-                          (error == EEXIST ? std::string(kTargetExists) : os_error_text(error))));
+            message = "Failed to rename file: " +
+                      (error == EEXIST ? std::string(kTargetExists) : os_error_text(error));
+            break;
     }
-    return {};
+    VaultError failure = VaultError::write_error(path, std::move(message));
+    failure.os_error = error;
+    return std::unexpected(std::move(failure));
 }
 
 }  // namespace pellix

@@ -22,9 +22,12 @@ std::string key_of(const FileChange& change) {
 
 ChangeDebouncer::ChangeDebouncer(std::chrono::milliseconds quiet, std::chrono::milliseconds tick,
                                  Handler handler)
-    : quiet_(quiet), tick_(tick), handler_(std::move(handler)) {
+    : quiet_(quiet), tick_(tick), handler_(std::move(handler)), now_(&Clock::now) {
     thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
 }
+
+ChangeDebouncer::ChangeDebouncer(std::chrono::milliseconds quiet, Handler handler, Now now)
+    : quiet_(quiet), tick_(0), handler_(std::move(handler)), now_(std::move(now)) {}
 
 ChangeDebouncer::~ChangeDebouncer() {
     thread_.request_stop();
@@ -39,7 +42,7 @@ void ChangeDebouncer::add(FileChange change) {
     if (inserted)
         it->second.order = next_order_++;
     it->second.change = std::move(change);
-    it->second.last = Clock::now();
+    it->second.last = now_();
     wake_.notify_one();
 }
 
@@ -49,13 +52,45 @@ void ChangeDebouncer::add_error(std::string error) {
     wake_.notify_one();
 }
 
+std::pair<ChangeBatch, ChangeBatch> ChangeDebouncer::take_due() {
+    ChangeBatch errors;
+    errors.errors.swap(errors_);
+    std::vector<Pending> due;
+    const Clock::time_point now = now_();
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (now - it->second.last >= quiet_) {
+            due.push_back(std::move(it->second));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::ranges::sort(due, {}, &Pending::order);
+    ChangeBatch changes;
+    for (Pending& p : due)
+        changes.changes.push_back(std::move(p.change));
+    return {std::move(errors), std::move(changes)};
+}
+
+void ChangeDebouncer::deliver_due() {
+    std::pair<ChangeBatch, ChangeBatch> due;
+    {
+        std::lock_guard guard(lock_);
+        due = take_due();
+    }
+    if (!due.first.errors.empty())
+        deliver(due.first);
+    if (!due.second.changes.empty())
+        deliver(due.second);
+}
+
 void ChangeDebouncer::run(std::stop_token stop) {
     std::unique_lock guard(lock_);
     while (!stop.stop_requested()) {
         // An idle watcher sleeps until something arrives instead of waking every tick. The
         // first check after that comes half a tick past the quiet period, so that a burst of
-        // changes (ten files saved at once) falls due in one batch rather than straddling a
-        // tick; after it, pending changes are checked every tick.
+        // changes (ten files saved at once) usually falls due in one batch rather than
+        // straddling a tick; after it, pending changes are checked every tick.
         if (pending_.empty() && errors_.empty()) {
             wake_.wait(guard, stop, [this] { return !pending_.empty() || !errors_.empty(); });
             if (errors_.empty())
@@ -66,26 +101,9 @@ void ChangeDebouncer::run(std::stop_token stop) {
         if (stop.stop_requested())
             return;
 
-        ChangeBatch errors;
-        errors.errors.swap(errors_);
-        std::vector<Pending> due;
-        const Clock::time_point now = Clock::now();
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            if (now - it->second.last >= quiet_) {
-                due.push_back(std::move(it->second));
-                it = pending_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        if (errors.errors.empty() && due.empty())
+        auto [errors, changes] = take_due();
+        if (errors.errors.empty() && changes.changes.empty())
             continue;
-
-        std::ranges::sort(due, {}, &Pending::order);
-        ChangeBatch changes;
-        for (Pending& p : due)
-            changes.changes.push_back(std::move(p.change));
-
         guard.unlock();
         if (!errors.errors.empty())
             deliver(errors);

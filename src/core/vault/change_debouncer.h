@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pellix {
@@ -19,11 +20,16 @@ namespace pellix {
 class ChangeDebouncer {
   public:
     using Handler = std::function<void(const ChangeBatch&)>;
+    using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
 
     // `quiet`: how long a path must go without changes; `tick`: how often due changes are
     // looked for. The handler must not throw (what it throws is logged and dropped).
     ChangeDebouncer(std::chrono::milliseconds quiet, std::chrono::milliseconds tick,
                     Handler handler);
+    // A debouncer without a thread that reads the time from `now`: nothing is delivered until
+    // deliver_due() is called. Tests drive it with a clock they advance by hand.
+    ChangeDebouncer(std::chrono::milliseconds quiet, Handler handler, Now now);
     // Stops the thread; pending changes are dropped and the handler is not called again.
     ~ChangeDebouncer();
 
@@ -33,11 +39,14 @@ class ChangeDebouncer {
     // Records a change; a later change to the same paths restarts their quiet period.
     void add(FileChange change);
 
-    // Records a watcher error; errors go out in their own batch at the next tick.
+    // Records a watcher error; errors go out in their own batch at the next check.
     void add_error(std::string error);
 
+    // Hands over, on the calling thread, what is due now: the errors in one batch, then every
+    // change whose paths have been quiet long enough in one batch, in order of first arrival.
+    void deliver_due();
+
   private:
-    using Clock = std::chrono::steady_clock;
     struct Pending {
         FileChange change;
         Clock::time_point last;
@@ -45,11 +54,14 @@ class ChangeDebouncer {
     };
 
     void run(std::stop_token stop);
+    // Takes the due errors and changes out; called with lock_ held.
+    std::pair<ChangeBatch, ChangeBatch> take_due();
     void deliver(const ChangeBatch& batch);
 
     const std::chrono::milliseconds quiet_;
     const std::chrono::milliseconds tick_;
     Handler handler_;
+    Now now_;
     std::mutex lock_;
     std::condition_variable_any wake_;
     std::unordered_map<std::string, Pending> pending_;  // keyed by the change's paths

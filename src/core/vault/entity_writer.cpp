@@ -34,9 +34,9 @@ class WritingScope {
     VaultManager& vault_;
 };
 
+// A refused rename onto an existing name: another program took the name meanwhile.
 bool is_name_taken(const VaultError& error) {
-    return error.kind == VaultErrorKind::WriteError &&
-           error.message == "Failed to rename file: " + std::string(kTargetExists);
+    return error.kind == VaultErrorKind::WriteError && error.os_error == EEXIST;
 }
 
 // Writes a new file under a free name in the directory; never replaces an existing file.

@@ -6,8 +6,10 @@
 namespace pellix {
 
 // One change reported by a file-system watcher. A rename names the old and the new path.
+// `Returned` names a watched directory that went away and is back (a sync tool or a checkout
+// replaced it): anything in it may differ from before.
 struct FileChange {
-    enum class Kind { Created, Modified, Removed, Renamed };
+    enum class Kind { Created, Modified, Removed, Renamed, Returned };
     Kind kind = Kind::Modified;
     std::vector<std::string> paths;
 };

@@ -1,5 +1,6 @@
 #include "vault/front_matter.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pellix {
@@ -77,31 +78,28 @@ SplitFile split_front_matter(std::string_view text) {
         return {std::nullopt, join_body(all)};
     }
 
-    const std::size_t yaml_start = first.data() + first.size() - text.data();
+    const std::size_t yaml_start = text.find('\n') + 1;
     std::string_view line;
     while (lines.next(line)) {
         if (trim_end(line) != "---")
             continue;
-        // The lines between the delimiters, CRs before line feeds dropped, then trimmed.
+        // The lines between the delimiters, CRs before line feeds dropped, each ended by a line
+        // feed: the YAML reader sees them as they are, so a block scalar at the end keeps its
+        // final line feed and an indented first key keeps its indentation.
         const std::string_view between =
-            trim(text.substr(yaml_start, line.data() - text.data() - yaml_start));
-        SplitFile out;
-        if (!between.empty()) {
-            std::string yaml;
+            text.substr(yaml_start, line.data() - text.data() - yaml_start);
+        std::optional<std::string> front_matter;
+        if (!trim(between).empty()) {
+            std::string& yaml = front_matter.emplace();
             yaml.reserve(between.size());
             LineReader inner(between);
             std::string_view inner_line;
-            bool first_inner = true;
             while (inner.next(inner_line)) {
-                if (!first_inner)
-                    yaml += '\n';
                 yaml += inner_line;
-                first_inner = false;
+                yaml += '\n';
             }
-            out.front_matter = std::move(yaml);
         }
-        out.body = join_body(lines);
-        return out;
+        return {std::move(front_matter), join_body(lines)};
     }
     LineReader rest(text);
     rest.next(first);
@@ -137,8 +135,8 @@ std::optional<SplitView> split_front_matter_view(std::string_view text) {
         if (trim_end(text.substr(line_start, line_end - line_start)) == "---") {
             SplitView out;
             const std::string_view between =
-                trim(text.substr(first_end + 1, line_start - (first_end + 1)));
-            if (!between.empty())
+                text.substr(first_end + 1, line_start - (first_end + 1));
+            if (!trim(between).empty())
                 out.front_matter = between;
             out.body = last ? std::string_view() : body_from(line_end + 1);
             return out;
@@ -146,6 +144,34 @@ std::optional<SplitView> split_front_matter_view(std::string_view text) {
         line_start = line_end + 1;
     }
     return SplitView{std::nullopt, body_from(first_end + 1)};
+}
+
+std::optional<FrontMatterRegion> locate_front_matter(std::string_view text) {
+    if (text.size() <= 3)
+        return std::nullopt;
+    const std::size_t first_end = text.find('\n');
+    if (first_end == std::string_view::npos || trim_end(text.substr(0, first_end)) != "---")
+        return std::nullopt;
+    std::size_t line_start = first_end + 1;
+    while (line_start < text.size()) {
+        std::size_t line_end = text.find('\n', line_start);
+        if (line_end == std::string_view::npos)
+            line_end = text.size();
+        if (trim_end(text.substr(line_start, line_end - line_start)) == "---") {
+            const std::string_view between =
+                text.substr(first_end + 1, line_start - (first_end + 1));
+            if (trim(between).empty())
+                return std::nullopt;
+            FrontMatterRegion region;
+            region.yaml_begin = first_end + 1;
+            region.yaml_end = line_start;
+            region.body_begin = std::min(line_end + 1, text.size());
+            region.crlf = first_end > 0 && text[first_end - 1] == '\r';
+            return region;
+        }
+        line_start = line_end + 1;
+    }
+    return std::nullopt;
 }
 
 }  // namespace pellix

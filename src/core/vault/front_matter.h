@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,7 +9,7 @@ namespace pellix {
 
 // A file's text divided at its front-matter delimiters.
 struct SplitFile {
-    std::optional<std::string> front_matter;  // trimmed YAML text; absent when there is none
+    std::optional<std::string> front_matter;  // YAML lines, each ended by LF; absent when blank
     std::string body;                         // lines after the closing delimiter, LF-joined
 };
 
@@ -24,5 +25,16 @@ struct SplitView {
 // Splits without copying when the text has no carriage return (then every part is a plain
 // substring); nothing otherwise, and the caller uses split_front_matter.
 std::optional<SplitView> split_front_matter_view(std::string_view text);
+
+// Where the front matter sits in a file's bytes, found by the same rules as the split.
+struct FrontMatterRegion {
+    std::size_t yaml_begin = 0;  // the first byte after the opening line
+    std::size_t yaml_end = 0;    // the first byte of the closing line
+    std::size_t body_begin = 0;  // the first byte after the closing line and its line ending
+    bool crlf = false;           // the opening line ends with CR LF
+};
+
+// Locates the front matter without copying; nothing when the split finds none.
+std::optional<FrontMatterRegion> locate_front_matter(std::string_view text);
 
 }  // namespace pellix

@@ -3,6 +3,7 @@
 #include "vault/atomic_write.h"
 #include "vault/entity_file_name.h"
 #include "vault/front_matter.h"
+#include "vault/front_matter_splice.h"
 #include "vault/text_file.h"
 #include "vault/utc_timestamp.h"
 #include "vault/yaml_emitter.h"
@@ -25,23 +26,6 @@ VaultError serialize_failure(const std::string& reason) {
 
 }  // namespace
 
-std::expected<EntityFileContent, VaultError> read_entity_file(const std::string& path) {
-    auto text = read_utf8_file(path);
-    if (!text) {
-        if (text.error().not_found)
-            return std::unexpected(VaultError::file_not_found(path));
-        return std::unexpected(VaultError::read_error(path, text.error().message));
-    }
-    SplitFile split = split_front_matter(*text);
-    if (!split.front_matter)
-        return EntityFileContent{YamlDocument::empty_mapping(), std::move(split.body)};
-    auto doc = YamlDocument::parse(*split.front_matter);
-    if (!doc)
-        return std::unexpected(
-            VaultError::parse_error("(content)", "Failed to parse YAML: " + doc.error()));
-    return EntityFileContent{std::move(*doc), std::move(split.body)};
-}
-
 void apply_front_matter_changes(YamlDocument& doc, const FrontMatterChanges& changes) {
     for (const auto& [key, text] : changes) {
         if (key == "title") {
@@ -58,38 +42,182 @@ void apply_front_matter_changes(YamlDocument& doc, const FrontMatterChanges& cha
     }
 }
 
+namespace {
+
+// A file read for an edit: its bytes, where its front matter sits, and that front matter parsed.
+struct LoadedFile {
+    std::string text;
+    std::optional<FrontMatterRegion> region;  // absent: the file has no front matter
+    YamlDocument doc;
+    std::string body;  // the body as the split gives it; used when there is no front matter
+};
+
+std::expected<std::string, VaultError> read_for_edit(const std::string& path) {
+    auto text = read_utf8_file(path);
+    if (!text) {
+        if (text.error().not_found)
+            return std::unexpected(VaultError::file_not_found(path));
+        return std::unexpected(VaultError::read_error(path, text.error().message));
+    }
+    return std::move(*text);
+}
+
+std::expected<LoadedFile, VaultError> load_for_edit(std::string text) {
+    LoadedFile file{std::move(text), std::nullopt, YamlDocument::empty_mapping(), {}};
+    SplitFile split = split_front_matter(file.text);
+    file.region = locate_front_matter(file.text);
+    if (!split.front_matter || !file.region) {
+        file.region.reset();
+        file.body = std::move(split.body);
+        return file;
+    }
+    auto doc = YamlDocument::parse(*split.front_matter);
+    if (!doc)
+        return std::unexpected(
+            VaultError::parse_error("(content)", "Failed to parse YAML: " + doc.error()));
+    file.doc = std::move(*doc);
+    return file;
+}
+
+// The new body in the file's line-ending style; a file that ended with a line feed still does.
+std::string body_for(const LoadedFile& file, std::string_view body, std::string_view eol) {
+    std::string out = with_line_endings(body, eol);
+    if (!out.empty() && !out.ends_with('\n') && file.text.ends_with('\n'))
+        out += eol;
+    return out;
+}
+
+// Puts the front matter and the body together: the opening and closing lines stay as they
+// were, and a closing line that ended the file gets a line ending before a body.
+std::string assemble(const LoadedFile& file, std::string_view front_matter, std::string_view body,
+                     std::string_view eol) {
+    const FrontMatterRegion& r = *file.region;
+    const std::string_view text = file.text;
+    std::string out;
+    out.reserve(r.yaml_begin + front_matter.size() + (r.body_begin - r.yaml_end) + body.size() + 2);
+    out += text.substr(0, r.yaml_begin);
+    out += front_matter;
+    out += text.substr(r.yaml_end, r.body_begin - r.yaml_end);
+    if (!body.empty() && !out.ends_with('\n'))
+        out += eol;
+    out += body;
+    return out;
+}
+
+// Whether the file would read back with exactly the intended front matter and this body.
+bool reads_back(std::string_view file, const YamlNode& intended, std::size_t front_matter_begin,
+                std::size_t front_matter_end) {
+    const auto region = locate_front_matter(file);
+    if (!region || region->yaml_begin != front_matter_begin || region->yaml_end != front_matter_end)
+        return false;
+    const SplitFile split = split_front_matter(file.substr(0, region->body_begin));
+    if (!split.front_matter)
+        return false;
+    auto reread = YamlDocument::parse(*split.front_matter);
+    return reread && same_yaml_graph(&intended, reread->root());
+}
+
+bool has_lone_cr(std::string_view text) {
+    for (std::size_t i = text.find('\r'); i != std::string_view::npos; i = text.find('\r', i + 1))
+        if (i + 1 >= text.size() || text[i + 1] != '\n')
+            return true;
+    return false;
+}
+
+}  // namespace
+
 std::expected<void, VaultError> edit_front_matter(const std::string& path,
                                                   const FrontMatterChanges& changes,
                                                   std::optional<std::string_view> new_body) {
-    auto content = read_entity_file(path);
-    if (!content)
-        return std::unexpected(content.error());
-    YamlDocument& doc = content->front_matter;
+    auto text = read_for_edit(path);
+    if (!text)
+        return std::unexpected(text.error());
+    auto edited = edit_front_matter_text(std::move(*text), changes, new_body);
+    if (!edited)
+        return std::unexpected(edited.error());
+    return write_atomic(path, *edited);
+}
+
+std::expected<std::string, VaultError> edit_front_matter_text(
+    std::string original, const FrontMatterChanges& changes,
+    std::optional<std::string_view> new_body) {
+    auto loaded = load_for_edit(std::move(original));
+    if (!loaded)
+        return std::unexpected(loaded.error());
+    LoadedFile& file = *loaded;
+    YamlDocument& doc = file.doc;
+    const MappingEntries before = doc.root()->pairs;
     apply_front_matter_changes(doc, changes);
     doc.set("updated-at", doc.make_string(utc_timestamp()));
     const YamlNode* status = doc.find("status");
     if ((is_text(status, "done") || is_text(status, "dropped")) && !doc.contains("completed-at"))
         doc.set("completed-at", doc.make_string(utc_timestamp()));
 
-    auto text = render_entity_file(doc, new_body ? *new_body : std::string_view(content->body));
-    if (!text)
-        return std::unexpected(text.error());
-    return write_atomic(path, *text);
+    if (!file.region) {
+        // No front matter to edit in place: a new one goes on top of the body.
+        return render_entity_file(doc, new_body ? *new_body : std::string_view(file.body));
+    }
+
+    const FrontMatterRegion& r = *file.region;
+    const std::string_view eol = r.crlf ? "\r\n" : "\n";
+    const std::string_view region =
+        std::string_view(file.text).substr(r.yaml_begin, r.yaml_end - r.yaml_begin);
+    const std::string body =
+        new_body ? body_for(file, *new_body, eol) : file.text.substr(r.body_begin);
+
+    // The least change that reads back as intended wins: the changed entries' own lines, then
+    // those lines with the comments and blank lines after them, then the whole front matter.
+    // Line numbers from the parser count line feeds only, so a lone CR rules out line edits.
+    std::vector<std::optional<std::string>> candidates;
+    if (!has_lone_cr(region)) {
+        candidates.push_back(
+            splice_front_matter(region, before, *doc.root(), eol, EntryReach::Content));
+        candidates.push_back(
+            splice_front_matter(region, before, *doc.root(), eol, EntryReach::UpToNextKey));
+    }
+    for (const auto& candidate : candidates) {
+        if (!candidate)
+            continue;
+        std::string text = assemble(file, *candidate, body, eol);
+        if (reads_back(text, *doc.root(), r.yaml_begin, r.yaml_begin + candidate->size()))
+            return text;
+    }
+
+    auto yaml = emit_block_yaml(*doc.root());
+    if (!yaml)
+        return std::unexpected(serialize_failure(yaml.error()));
+    const std::string whole = with_line_endings(*yaml, eol);
+    std::string text = assemble(file, whole, body, eol);
+    if (!reads_back(text, *doc.root(), r.yaml_begin, r.yaml_begin + whole.size()))
+        return std::unexpected(serialize_failure("the front matter would not read back unchanged"));
+    return text;
 }
 
 std::expected<void, VaultError> replace_body(const std::string& path, std::string_view body) {
-    auto content = read_entity_file(path);
-    if (!content) {
+    auto text = read_for_edit(path);
+    if (!text) {
         // Any failure to read, a missing file included, is a read error here.
-        const VaultError& e = content.error();
+        const VaultError& e = text.error();
         if (e.kind == VaultErrorKind::FileNotFound)
             return std::unexpected(VaultError::read_error(path, os_error_text(ENOENT)));
         return std::unexpected(e);
     }
-    auto text = render_entity_file(content->front_matter, body);
-    if (!text)
-        return std::unexpected(text.error());
-    return write_atomic(path, *text);
+    auto loaded = load_for_edit(std::move(*text));
+    if (!loaded)
+        return std::unexpected(loaded.error());
+    const LoadedFile& file = *loaded;
+    if (!file.region) {
+        auto rendered = render_entity_file(file.doc, body);
+        if (!rendered)
+            return std::unexpected(rendered.error());
+        return write_atomic(path, *rendered);
+    }
+    // The front matter's bytes stay exactly as they are.
+    const FrontMatterRegion& r = *file.region;
+    const std::string_view eol = r.crlf ? "\r\n" : "\n";
+    const std::string_view region =
+        std::string_view(file.text).substr(r.yaml_begin, r.yaml_end - r.yaml_begin);
+    return write_atomic(path, assemble(file, region, body_for(file, body, eol), eol));
 }
 
 std::expected<std::string, VaultError> render_entity_file(const YamlDocument& front_matter,
@@ -108,10 +236,7 @@ std::expected<std::string, VaultError> render_entity_file(const YamlDocument& fr
     std::string file = "---\n" + *yaml + "---\n";
     file += body;
     const SplitFile split = split_front_matter(file);
-    std::string_view expected_yaml = *yaml;
-    while (!expected_yaml.empty() && (expected_yaml.back() == '\n' || expected_yaml.back() == ' '))
-        expected_yaml.remove_suffix(1);
-    if (!split.front_matter || *split.front_matter != expected_yaml)
+    if (!split.front_matter || *split.front_matter != *yaml)
         return std::unexpected(serialize_failure("the front matter would not split back"));
     return file;
 }

@@ -19,27 +19,26 @@ struct FrontMatterChange {
 
 using FrontMatterChanges = std::vector<FrontMatterChange>;
 
-// A file's parsed front matter and its body.
-struct EntityFileContent {
-    YamlDocument front_matter;
-    std::string body;
-};
-
-// Reads and splits an entity file; absent front matter gives an empty mapping.
-std::expected<EntityFileContent, VaultError> read_entity_file(const std::string& path);
-
 // Applies the changes in order, stamps `updated-at` (and `completed-at` when the status becomes
-// done or dropped without one), and rewrites the file atomically. Keys no change names keep
-// their values; a removed key's place is taken by the mapping's last key; new keys go last.
-// A new body, when given, goes into the same single write.
+// done or dropped without one), and rewrites the file atomically. The front matter is edited
+// in place: a set key's lines are replaced, a removed key's lines go, a new key is appended at
+// the end, and every other byte stays, the body's too. What is written is read back first and
+// must hold exactly the intended values; otherwise wider rewrites are tried, the whole front
+// matter last. A new body, when given, goes into the same single write, with the file's line
+// endings.
 std::expected<void, VaultError> edit_front_matter(
     const std::string& path, const FrontMatterChanges& changes,
+    std::optional<std::string_view> new_body = std::nullopt);
+
+// The same edit on a file's text, without file access: the text to write.
+std::expected<std::string, VaultError> edit_front_matter_text(
+    std::string text, const FrontMatterChanges& changes,
     std::optional<std::string_view> new_body = std::nullopt);
 
 // Applies the changes to a parsed front matter (no timestamps, no file access).
 void apply_front_matter_changes(YamlDocument& front_matter, const FrontMatterChanges& changes);
 
-// Replaces the body and keeps the front matter exactly as it is.
+// Replaces the body and keeps the front matter's bytes exactly as they are.
 std::expected<void, VaultError> replace_body(const std::string& path, std::string_view body);
 
 // The whole file text: "---", the YAML, "---", then the body when it is not empty. Fails with

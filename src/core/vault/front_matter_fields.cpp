@@ -1,36 +1,37 @@
 #include "vault/front_matter_fields.h"
 
+#include "vault/yaml_document.h"
 #include "vault/yaml_scalar.h"
-
-#include <yaml-cpp/yaml.h>
 
 namespace pellix {
 namespace {
 
 using Kind = FieldValue::Kind;
 
-FieldValue reduce_scalar(const YAML::Node& node) {
-    switch (scalar_type(node)) {
+constexpr std::size_t kLongKeyLength = 1000;
+
+FieldValue reduce_scalar(const YamlNode& node) {
+    switch (node_scalar_type(node)) {
         case ScalarType::Null:
             return {Kind::Null, {}, {}};
         case ScalarType::String:
-            return {Kind::Text, node.IsNull() ? std::string() : node.Scalar(), {}};
+            return {Kind::Text, node.value, {}};
         default:
             return {Kind::NonText, {}, {}};
     }
 }
 
-FieldValue reduce(const YAML::Node& node, bool top_level) {
-    if (node.IsSequence()) {
+FieldValue reduce(const YamlNode& node, bool top_level) {
+    if (node.kind == YamlNode::Kind::Sequence) {
         if (!top_level)
             return {Kind::NonText, {}, {}};
         FieldValue list{Kind::List, {}, {}};
-        list.items.reserve(node.size());
-        for (const auto& item : node)
-            list.items.push_back(reduce(item, false));
+        list.items.reserve(node.items.size());
+        for (const YamlNode* item : node.items)
+            list.items.push_back(reduce(*item, false));
         return list;
     }
-    if (node.IsMap())
+    if (node.kind == YamlNode::Kind::Mapping)
         return {Kind::NonText, {}, {}};
     return reduce_scalar(node);
 }
@@ -153,10 +154,14 @@ std::optional<FrontMatterFields> parse_simple_front_matter(std::string_view yaml
             return std::nullopt;
         if (k + 1 < line.size() && line[k + 1] != ' ')
             return std::nullopt;
+        // The YAML reader refuses an implicit key far past 1,000 characters; near that limit
+        // it decides, so the two readers never disagree.
+        if (k > kLongKeyLength)
+            return std::nullopt;
         const std::string_view key = line.substr(0, k);
         for (const auto& [existing, value] : fields)
             if (existing == key)
-                return std::nullopt;  // duplicates: the full parser decides
+                return std::nullopt;  // a repeated key: the full parser refuses it
 
         auto value = simple_scalar(line.substr(k + 1));
         if (!value)
@@ -173,24 +178,16 @@ std::optional<FrontMatterFields> parse_simple_front_matter(std::string_view yaml
 }
 
 std::optional<FrontMatterFields> parse_yaml_front_matter(std::string_view yaml) {
-    YAML::Node map;
-    try {
-        map = YAML::Load(std::string(yaml));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (!map.IsMap())
+    // The writer parses with the same reader, so whatever is read here can also be edited.
+    auto doc = YamlDocument::parse(yaml);
+    if (!doc)
         return std::nullopt;
     FrontMatterFields fields;
-    try {
-        for (const auto& entry : map) {
-            const YAML::Node& key = entry.first;
-            if (!key.IsScalar())
-                continue;
-            fields.emplace_back(key.Scalar(), reduce(entry.second, true));
-        }
-    } catch (const std::exception&) {
-        return std::nullopt;
+    fields.reserve(doc->root()->pairs.size());
+    for (const auto& [key, value] : doc->root()->pairs) {
+        if (key->kind != YamlNode::Kind::Scalar)
+            continue;  // a list, a mapping or null as a key names no field
+        fields.emplace_back(key->value, reduce(*value, true));
     }
     return fields;
 }

@@ -21,12 +21,13 @@ struct FieldValue {
     std::vector<FieldValue> items;
 };
 
-// The top-level keys of a front matter in file order (duplicates kept; the first counts).
+// The top-level keys of a front matter in file order; a key never appears twice.
 using FrontMatterFields = std::vector<std::pair<std::string, FieldValue>>;
 
 // Parses front-matter YAML: a fast reader handles the plain `key: value` and `- item` shapes
-// that nearly every file uses and hands everything else to the full YAML parser. Fails when
-// the text is not YAML or its first document is not a mapping.
+// that nearly every file uses and hands everything else to the full YAML parser, the one the
+// writer edits with. Fails when the text is not one YAML document holding a mapping, or when a
+// mapping repeats a key.
 std::optional<FrontMatterFields> parse_front_matter_fields(std::string_view yaml);
 
 // The fast reader alone: nothing when the text uses anything beyond its simple shapes.

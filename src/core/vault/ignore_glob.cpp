@@ -2,12 +2,26 @@
 
 #include "log.h"
 
+#include <fmt/format.h>
+
 #include <cwctype>
 
 namespace pellix {
 namespace {
 
 constexpr std::string_view kTarget = "pellix::vault::scanner";
+
+// A refused pattern is quoted in the log up to this many bytes, so a huge one cannot flood it.
+constexpr std::size_t kQuotedPatternBytes = 200;
+
+std::string shortened(std::string_view pattern) {
+    if (pattern.size() <= kQuotedPatternBytes)
+        return std::string(pattern);
+    std::size_t cut = kQuotedPatternBytes;
+    while (cut > 0 && (static_cast<unsigned char>(pattern[cut]) & 0xC0) == 0x80)
+        --cut;  // never split a UTF-8 sequence
+    return std::string(pattern.substr(0, cut)) + "...";
+}
 
 // Decodes UTF-8 into code points; malformed bytes become U+FFFD.
 std::u32string decode(std::string_view s) {
@@ -241,18 +255,26 @@ class Compiler {
     Glob::Program* prog_ = nullptr;
 };
 
-// Adds a state and everything reachable from it without consuming input.
-void add_closure(const Glob::Program& prog, int s, std::vector<char>& seen, std::vector<int>& set) {
-    if (s < 0 || seen[s])
-        return;
-    seen[s] = 1;
-    const State& st = prog.states[s];
-    if (st.kind == State::Split) {
-        add_closure(prog, st.next, seen, set);
-        add_closure(prog, st.alt, seen, set);
-        return;
+// Adds a state and everything reachable from it without consuming input. The walk keeps its
+// own stack: a pattern such as "{,}{,}..." chains thousands of splits, too deep for recursion.
+void add_closure(const Glob::Program& prog, int start, std::vector<char>& seen,
+                 std::vector<int>& set, std::vector<int>& stack) {
+    stack.clear();
+    stack.push_back(start);
+    while (!stack.empty()) {
+        const int s = stack.back();
+        stack.pop_back();
+        if (s < 0 || seen[s])
+            continue;
+        seen[s] = 1;
+        const State& st = prog.states[s];
+        if (st.kind == State::Split) {
+            stack.push_back(st.alt);
+            stack.push_back(st.next);
+            continue;
+        }
+        set.push_back(s);
     }
-    set.push_back(s);
 }
 
 }  // namespace
@@ -263,6 +285,9 @@ Glob& Glob::operator=(Glob&&) noexcept = default;
 Glob::~Glob() = default;
 
 std::expected<Glob, std::string> Glob::compile(std::string_view pattern) {
+    // File names are short; a longer pattern is a mistake (or an attack on the matcher).
+    if (pattern.size() > kMaxPatternLength)
+        return std::unexpected(fmt::format("pattern is longer than {} bytes", kMaxPatternLength));
     auto program = std::make_unique<Program>();
     Compiler compiler(decode(pattern));
     if (auto r = compiler.compile(*program); !r)
@@ -273,9 +298,9 @@ std::expected<Glob, std::string> Glob::compile(std::string_view pattern) {
 bool Glob::matches(std::string_view name) const {
     const Program& prog = *program_;
     const std::u32string text = decode(name);
-    std::vector<int> current, next;
+    std::vector<int> current, next, stack;
     std::vector<char> seen(prog.states.size(), 0);
-    add_closure(prog, prog.start, seen, current);
+    add_closure(prog, prog.start, seen, current, stack);
     for (char32_t raw : text) {
         const char32_t c = fold(raw);
         next.clear();
@@ -297,7 +322,7 @@ bool Glob::matches(std::string_view name) const {
                     break;
             }
             if (consumes)
-                add_closure(prog, st.next, seen, next);
+                add_closure(prog, st.next, seen, next, stack);
         }
         current.swap(next);
         if (current.empty())
@@ -324,7 +349,8 @@ std::optional<IgnoreSet> build_ignore_set(const std::optional<std::vector<std::s
     for (const std::string& pattern : *patterns) {
         auto glob = Glob::compile(pattern);
         if (!glob) {
-            log::warn(kTarget, "Invalid ignore pattern '{}': {} (skipping)", pattern, glob.error());
+            log::warn(kTarget, "Invalid ignore pattern '{}': {} (skipping)", shortened(pattern),
+                      glob.error());
             continue;
         }
         globs.push_back(std::move(*glob));

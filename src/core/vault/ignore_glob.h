@@ -15,6 +15,9 @@ namespace pellix {
 // ordinary character, so Windows-style names match literally.
 class Glob {
   public:
+    // Patterns longer than this many bytes are refused.
+    static constexpr std::size_t kMaxPatternLength = 1024;
+
     // Compiles a pattern; the error says what is wrong with it.
     static std::expected<Glob, std::string> compile(std::string_view pattern);
 

@@ -25,6 +25,11 @@ constexpr std::uint32_t kWatchMask = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN
                                      IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                                      IN_MOVE_SELF | IN_ONLYDIR;
 
+// What an ancestor of a missing directory is watched for: entries appearing, and its own end.
+// IN_MASK_ADD keeps the full mask when the ancestor is itself a vault directory.
+constexpr std::uint32_t kAncestorMask =
+    IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+
 }  // namespace
 
 std::expected<std::unique_ptr<InotifyWatchBackend>, std::string> InotifyWatchBackend::create(
@@ -113,12 +118,16 @@ DecodedInotifyRead decode_inotify_read(const char* data, std::size_t size,
         if (event->mask & IN_IGNORED)
             continue;
         const std::string directory = directory_of(event->wd);
-        if (directory.empty())
-            continue;
         if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
-            read.errors.push_back("watched directory went away: " + directory);
+            read.gone_watches.push_back(event->wd);
+            if (!directory.empty())
+                read.errors.push_back("watched directory went away: " + directory);
             continue;
         }
+        if ((event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)))
+            read.directory_appeared = true;
+        if (directory.empty())
+            continue;
         if (event->len == 0)
             continue;
         std::string path = join_vault_path(directory, std::string_view(event->name));
@@ -174,12 +183,77 @@ void InotifyWatchBackend::handle_read(const char* data, std::size_t size) {
         read.changes.insert(read.changes.end(), std::make_move_iterator(every_file.begin()),
                             std::make_move_iterator(every_file.end()));
     }
+    std::vector<std::string> returned;
+    {
+        std::lock_guard guard(watches_lock_);
+        if (!read.gone_watches.empty() || (read.directory_appeared && !missing_.empty()))
+            returned = follow_missing_directories(read.gone_watches);
+    }
     for (std::string& error : read.errors)
         if (sinks_.on_error)
             sinks_.on_error(std::move(error));
     for (FileChange& change : read.changes)
         if (sinks_.on_change)
             sinks_.on_change(std::move(change));
+    for (std::string& directory : returned) {
+        log::info(kTarget, "Watching directory again: {}", directory);
+        if (sinks_.on_change)
+            sinks_.on_change(FileChange{FileChange::Kind::Returned, {std::move(directory)}});
+    }
+}
+
+std::vector<std::string> InotifyWatchBackend::follow_missing_directories(
+    const std::vector<int>& gone) {
+    const int fd = inotify_fd_.get();
+    for (int watch : gone) {
+        // A directory moved away keeps its watch, which would now report another place.
+        const bool watched = directories_.contains(watch) || ancestors_.contains(watch);
+        if (auto it = directories_.find(watch); it != directories_.end()) {
+            missing_.insert(it->second);
+            directories_.erase(it);
+        }
+        ancestors_.erase(watch);
+        if (watched)
+            ::inotify_rm_watch(fd, watch);
+    }
+
+    // Each missing directory's nearest existing ancestor is watched before the directory is
+    // tried again, so a directory that returns in between still produces an event.
+    std::vector<std::string> returned;
+    std::set<int> added;
+    std::map<int, std::string> needed;
+    for (auto it = missing_.begin(); it != missing_.end();) {
+        int ancestor_watch = -1;
+        std::string ancestor_path;
+        for (std::filesystem::path ancestor = std::filesystem::path(*it).parent_path();;
+             ancestor = ancestor.parent_path()) {
+            ancestor_path = ancestor.empty() ? std::string(".") : ancestor.string();
+            ancestor_watch = ::inotify_add_watch(fd, ancestor_path.c_str(), kAncestorMask);
+            if (ancestor_watch >= 0 || ancestor.empty() || ancestor == ancestor.root_path())
+                break;
+        }
+        if (ancestor_watch >= 0)
+            added.insert(ancestor_watch);
+        const int watch = ::inotify_add_watch(fd, it->c_str(), kWatchMask);
+        if (watch >= 0) {
+            directories_[watch] = *it;
+            returned.push_back(*it);
+            it = missing_.erase(it);
+            continue;
+        }
+        if (ancestor_watch >= 0)
+            needed.emplace(ancestor_watch, ancestor_path);
+        ++it;
+    }
+    // Ancestors that no missing directory needs stop being watched, unless they are vault
+    // directories themselves.
+    for (const auto& [watch, path] : ancestors_)
+        added.insert(watch);
+    for (int watch : added)
+        if (!needed.contains(watch) && !directories_.contains(watch))
+            ::inotify_rm_watch(fd, watch);
+    ancestors_ = std::move(needed);
+    return returned;
 }
 
 }  // namespace pellix

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace pellix {
@@ -15,7 +16,9 @@ namespace pellix {
 struct DecodedInotifyRead {
     std::vector<FileChange> changes;
     std::vector<std::string> errors;
-    bool overflowed = false;  // the kernel dropped events
+    bool overflowed = false;          // the kernel dropped events
+    std::vector<int> gone_watches;    // watches whose directory was deleted or moved away
+    bool directory_appeared = false;  // a directory was created or moved into a watched one
 };
 
 // Decodes inotify records; `directory_of` names the directory of a watch descriptor (empty for
@@ -27,7 +30,10 @@ DecodedInotifyRead decode_inotify_read(const char* data, std::size_t size,
 std::vector<FileChange> changes_for_every_file(const std::vector<std::string>& directories);
 
 // Linux backend over inotify. The two halves of a rename are paired by their cookie into one
-// Renamed change; a queue overflow is reported as a change to every file being watched.
+// Renamed change; a queue overflow is reported as a change to every file being watched. A
+// watched directory that is deleted or moved away is waited for: the backend watches its
+// nearest existing ancestor, attaches again when the directory is back and reports that as a
+// Returned change.
 class InotifyWatchBackend : public WatchBackend {
   public:
     // Creates the inotify instance and its reader thread.
@@ -42,12 +48,17 @@ class InotifyWatchBackend : public WatchBackend {
     void run(std::stop_token stop);
     void handle_read(const char* data, std::size_t size);
     std::string directory_of(int watch) const;
+    // Forgets the gone watches and attaches every missing directory that exists again;
+    // returns those. Called with watches_lock_ held.
+    std::vector<std::string> follow_missing_directories(const std::vector<int>& gone);
 
     UniqueFd inotify_fd_;
     UniqueFd wake_fd_;  // an eventfd that ends the reader's poll
     WatchSinks sinks_;
     mutable std::mutex watches_lock_;
     std::map<int, std::string> directories_;  // watch descriptor to directory
+    std::set<std::string> missing_;           // watched directories that went away
+    std::map<int, std::string> ancestors_;    // watches waiting for a missing directory
     std::jthread reader_;
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <expected>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -19,16 +21,27 @@ inline unsigned default_worker_count() {
 
 // Applies `fn` to every input on a temporary pool of `workers` threads and returns the
 // results in input order. The calling thread takes part and waits for all. Fails only when
-// the pool cannot be started, with the system's reason.
+// the pool cannot be started, with the system's reason. An exception thrown by `fn` never
+// leaves a worker thread (that would end the process): the first one stops the remaining
+// work and is rethrown on the calling thread once every worker has finished.
 template <typename In, typename Fn>
 auto parallel_map(const std::vector<In>& inputs, Fn fn, unsigned workers = default_worker_count())
     -> std::expected<std::vector<decltype(fn(inputs.front()))>, std::string> {
     using Out = decltype(fn(inputs.front()));
     std::vector<std::optional<Out>> slots(inputs.size());
     std::atomic<std::size_t> next{0};
+    std::mutex failure_lock;
+    std::exception_ptr failure;
     auto work = [&] {
-        for (std::size_t i = next.fetch_add(1); i < inputs.size(); i = next.fetch_add(1))
-            slots[i].emplace(fn(inputs[i]));
+        try {
+            for (std::size_t i = next.fetch_add(1); i < inputs.size(); i = next.fetch_add(1))
+                slots[i].emplace(fn(inputs[i]));
+        } catch (...) {
+            next.store(inputs.size());
+            std::lock_guard guard(failure_lock);
+            if (!failure)
+                failure = std::current_exception();
+        }
     };
     const std::size_t wanted = std::min<std::size_t>(workers, inputs.size());
     {
@@ -42,6 +55,8 @@ auto parallel_map(const std::vector<In>& inputs, Fn fn, unsigned workers = defau
         }
         work();
     }  // joins the pool
+    if (failure)
+        std::rethrow_exception(failure);
     std::vector<Out> results;
     results.reserve(slots.size());
     for (auto& slot : slots)

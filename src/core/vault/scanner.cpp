@@ -113,7 +113,14 @@ std::vector<Entity> scan_directory(EntityKind kind, const std::string& directory
 
     auto parsed = parallel_map(*names, [&](const std::string& name) {
         const std::string path = join_vault_path(directory, lossy_utf8(name));
-        auto entity = parse_entity_file(kind, path);
+        // One file that cannot be handled (memory exhausted, say) is skipped like any
+        // unreadable file; it never fails the scan.
+        std::expected<Entity, VaultError> entity;
+        try {
+            entity = parse_entity_file(kind, path);
+        } catch (const std::exception& e) {
+            entity = std::unexpected(VaultError::read_error(path, e.what()));
+        }
         if (entity)
             log::debug(kTarget, "Successfully parsed: {}", path);
         else

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace pellix {
@@ -62,6 +63,13 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
+namespace {
+TextFileError too_large(std::uint64_t size) {
+    return TextFileError{false, fmt::format("file is too large ({} bytes; the limit is {} bytes)",
+                                            size, kMaxTextFileBytes)};
+}
+}  // namespace
+
 std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, std::string& data) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -74,8 +82,11 @@ std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, 
     if (S_ISDIR(st.st_mode))
         return std::unexpected(TextFileError{false, os_error_text(EISDIR)});
 
+    if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > kMaxTextFileBytes)
+        return std::unexpected(too_large(static_cast<std::uint64_t>(st.st_size)));
+
     // Read straight into the string at the size fstat reports; a file that grew in the
-    // meantime is read on through a small buffer until the end.
+    // meantime is read on through a small buffer until the end, or until it passes the limit.
     data.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
     std::size_t filled = 0;
     char tail[4096];
@@ -92,6 +103,10 @@ std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, 
         if (got == 0)
             break;
         if (!in_place) {
+            if (filled + static_cast<std::size_t>(got) > kMaxTextFileBytes) {
+                data.clear();
+                return std::unexpected(too_large(filled + static_cast<std::size_t>(got)));
+            }
             data.resize(filled);
             data.append(tail, static_cast<std::size_t>(got));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <string>
 
@@ -11,7 +12,11 @@ struct TextFileError {
     std::string message;  // the system's error text, or the UTF-8 complaint
 };
 
-// Reads a whole file that must be valid UTF-8.
+// The largest text file read, 64 MiB: far above any real task, setting or recovery file, and
+// small enough that reading one whole cannot exhaust memory. Larger files are refused unread.
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{64} << 20;
+
+// Reads a whole file that must be valid UTF-8 and at most kMaxTextFileBytes long.
 std::expected<std::string, TextFileError> read_utf8_file(const std::string& path);
 
 // The same into a caller's buffer, whose capacity is reused.

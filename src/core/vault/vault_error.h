@@ -27,6 +27,9 @@ struct VaultError {
     std::string entity_type;
     std::string id;
     std::string field;
+    // The system error number behind the failure (errno), 0 when there was none. Callers
+    // decide from it, never from the message text; it is not part of the wire form.
+    int os_error = 0;
 
     static VaultError not_configured(std::string message);
     static VaultError file_not_found(std::string path);

@@ -6,6 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace pellix {
 namespace {
 
@@ -32,12 +35,20 @@ void put(Maps& maps, Record record) {
     maps.by_id.insert_or_assign(std::move(id), std::move(record));
 }
 
+// Every record of a kind, ordered by path (so by file name within the directory): the
+// views' base order must be the same on every start, which the hash map's order is not.
 template <typename Record, typename Maps>
 std::vector<Record> values(const Maps& maps) {
-    std::vector<Record> out;
-    out.reserve(maps.by_id.size());
+    std::vector<const Record*> sorted;
+    sorted.reserve(maps.by_id.size());
     for (const auto& [id, record] : maps.by_id)
-        out.push_back(record);
+        sorted.push_back(&record);
+    std::ranges::sort(sorted, std::less<>{},
+                      [](const Record* r) -> const std::string& { return r->path; });
+    std::vector<Record> out;
+    out.reserve(sorted.size());
+    for (const Record* record : sorted)
+        out.push_back(*record);
     return out;
 }
 

@@ -51,7 +51,7 @@ void VaultChangeHandler::operator()(const ChangeBatch& batch) const {
         }
         for (const FileChange& change : batch.changes) {
             for (const std::string& path : change.paths) {
-                if (!names_markdown_file(path))
+                if (change.kind != FileChange::Kind::Returned && !names_markdown_file(path))
                     continue;
                 log::debug(kTarget, "Vault files changed, emitting vault-changed event");
                 try {

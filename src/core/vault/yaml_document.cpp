@@ -8,115 +8,10 @@
 #include <functional>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace pellix {
 namespace {
-
-// Builds the graph from the parser's events; aliases become links to the anchored node.
-class GraphBuilder : public YAML::EventHandler {
-  public:
-    explicit GraphBuilder(std::function<YamlNode*(YamlNode::Kind)> make) : make_(std::move(make)) {}
-
-    YamlNode* root() const { return root_; }
-
-    void OnDocumentStart(const YAML::Mark&) override {}
-    void OnDocumentEnd() override {}
-
-    void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override {
-        YamlNode* node = start(YamlNode::Kind::Null, "?", anchor);
-        finish(node);
-    }
-
-    void OnAlias(const YAML::Mark&, YAML::anchor_t anchor) override {
-        const auto it = anchors_.find(anchor);
-        if (it == anchors_.end())
-            throw std::runtime_error("alias to an unknown anchor");
-        finish(it->second);
-    }
-
-    void OnScalar(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
-                  const std::string& value) override {
-        YamlNode* node = start(YamlNode::Kind::Scalar, tag, anchor);
-        node->value = value;
-        finish(node);
-    }
-
-    void OnSequenceStart(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
-                         YAML::EmitterStyle::value) override {
-        open_.push_back({start(YamlNode::Kind::Sequence, tag, anchor), nullptr});
-    }
-    void OnSequenceEnd() override { close(); }
-
-    void OnMapStart(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
-                    YAML::EmitterStyle::value) override {
-        open_.push_back({start(YamlNode::Kind::Mapping, tag, anchor), nullptr});
-    }
-    void OnMapEnd() override { close(); }
-
-    void OnAnchor(const YAML::Mark&, const std::string& name) override { anchor_name_ = name; }
-
-  private:
-    struct Open {
-        YamlNode* node;
-        YamlNode* pending_key;
-    };
-
-    YamlNode* start(YamlNode::Kind kind, const std::string& tag, YAML::anchor_t anchor) {
-        YamlNode* node = make_(kind);
-        node->tag = tag.empty() ? "?" : tag;
-        if (anchor != YAML::NullAnchor) {
-            anchors_[anchor] = node;
-            node->anchor_name = std::exchange(anchor_name_, {});
-        }
-        return node;
-    }
-
-    void close() {
-        YamlNode* node = open_.back().node;
-        if (open_.back().pending_key)
-            throw std::runtime_error("mapping key without a value");
-        open_.pop_back();
-        finish(node);
-    }
-
-    void finish(YamlNode* node) {
-        if (open_.empty()) {
-            root_ = node;
-            return;
-        }
-        Open& parent = open_.back();
-        if (parent.node->kind == YamlNode::Kind::Sequence) {
-            parent.node->items.push_back(node);
-        } else if (!parent.pending_key) {
-            parent.pending_key = node;
-        } else {
-            parent.node->pairs.emplace_back(std::exchange(parent.pending_key, nullptr), node);
-        }
-    }
-
-    std::function<YamlNode*(YamlNode::Kind)> make_;
-    std::unordered_map<YAML::anchor_t, YamlNode*> anchors_;
-    std::vector<Open> open_;
-    std::string anchor_name_;
-    YamlNode* root_ = nullptr;
-};
-
-// Ignores a document's events; used to learn whether a second document follows.
-class NullHandler : public YAML::EventHandler {
-  public:
-    void OnDocumentStart(const YAML::Mark&) override {}
-    void OnDocumentEnd() override {}
-    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
-    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
-    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t,
-                  const std::string&) override {}
-    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
-                         YAML::EmitterStyle::value) override {}
-    void OnSequenceEnd() override {}
-    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
-                    YAML::EmitterStyle::value) override {}
-    void OnMapEnd() override {}
-};
 
 constexpr std::string_view kCoreTag = "tag:yaml.org,2002:";
 
@@ -149,6 +44,129 @@ std::string resolved_tag(const YamlNode& node) {
             return "tag:yaml.org,2002:str";
     }
 }
+
+// Builds the graph from the parser's events; aliases become links to the anchored node.
+class GraphBuilder : public YAML::EventHandler {
+  public:
+    explicit GraphBuilder(std::function<YamlNode*(YamlNode::Kind)> make) : make_(std::move(make)) {}
+
+    YamlNode* root() const { return root_; }
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        YamlNode* node = start(YamlNode::Kind::Null, "?", anchor, mark);
+        finish(node);
+    }
+
+    void OnAlias(const YAML::Mark&, YAML::anchor_t anchor) override {
+        const auto it = anchors_.find(anchor);
+        if (it == anchors_.end())
+            throw std::runtime_error("alias to an unknown anchor");
+        finish(it->second);
+    }
+
+    void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
+                  const std::string& value) override {
+        YamlNode* node = start(YamlNode::Kind::Scalar, tag, anchor, mark);
+        node->value = value;
+        finish(node);
+    }
+
+    void OnSequenceStart(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value style) override {
+        YamlNode* node = start(YamlNode::Kind::Sequence, tag, anchor, mark);
+        node->flow = style == YAML::EmitterStyle::Flow;
+        open_.push_back({node, nullptr, {}});
+    }
+    void OnSequenceEnd() override { close(); }
+
+    void OnMapStart(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
+                    YAML::EmitterStyle::value style) override {
+        YamlNode* node = start(YamlNode::Kind::Mapping, tag, anchor, mark);
+        node->flow = style == YAML::EmitterStyle::Flow;
+        open_.push_back({node, nullptr, {}});
+    }
+    void OnMapEnd() override { close(); }
+
+    void OnAnchor(const YAML::Mark&, const std::string& name) override { anchor_name_ = name; }
+
+  private:
+    struct Open {
+        YamlNode* node;
+        YamlNode* pending_key;
+        std::unordered_set<std::string> scalar_keys;  // identities of the keys seen so far
+    };
+
+    YamlNode* start(YamlNode::Kind kind, const std::string& tag, YAML::anchor_t anchor,
+                    const YAML::Mark& mark) {
+        YamlNode* node = make_(kind);
+        node->tag = tag.empty() ? "?" : tag;
+        node->line = mark.line;
+        node->column = mark.column;
+        if (anchor != YAML::NullAnchor) {
+            anchors_[anchor] = node;
+            node->anchor_name = std::exchange(anchor_name_, {});
+        }
+        return node;
+    }
+
+    void close() {
+        YamlNode* node = open_.back().node;
+        if (open_.back().pending_key)
+            throw std::runtime_error("mapping key without a value");
+        open_.pop_back();
+        finish(node);
+    }
+
+    void finish(YamlNode* node) {
+        if (open_.empty()) {
+            root_ = node;
+            return;
+        }
+        Open& parent = open_.back();
+        if (parent.node->kind == YamlNode::Kind::Sequence) {
+            parent.node->items.push_back(node);
+        } else if (!parent.pending_key) {
+            if (node->kind == YamlNode::Kind::Scalar || node->kind == YamlNode::Kind::Null) {
+                // `due`, `"due"` and `!!str due` are one key; `1` and `"1"` are two; every
+                // spelling of null is the same null.
+                std::string identity = resolved_tag(*node);
+                if (identity != std::string(kCoreTag) + "null")
+                    identity += '\n' + node->value;
+                if (!parent.scalar_keys.insert(std::move(identity)).second)
+                    throw std::runtime_error("duplicate mapping key: " + node->value);
+            }
+            parent.pending_key = node;
+        } else {
+            parent.node->pairs.emplace_back(std::exchange(parent.pending_key, nullptr), node);
+        }
+    }
+
+    std::function<YamlNode*(YamlNode::Kind)> make_;
+    std::unordered_map<YAML::anchor_t, YamlNode*> anchors_;
+    std::vector<Open> open_;
+    std::string anchor_name_;
+    YamlNode* root_ = nullptr;
+};
+
+// Ignores a document's events; used to learn whether a second document follows.
+class NullHandler : public YAML::EventHandler {
+  public:
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                  const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                         YAML::EmitterStyle::value) override {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                    YAML::EmitterStyle::value) override {}
+    void OnMapEnd() override {}
+};
 
 bool is_null_value(const YamlNode& node) {
     return resolved_tag(node) == std::string(kCoreTag) + "null";
@@ -282,9 +300,32 @@ void YamlDocument::remove(std::string_view key) {
     const std::ptrdiff_t i = find_index(key);
     if (i < 0)
         return;
-    auto& pairs = root_->pairs;
-    pairs[static_cast<std::size_t>(i)] = pairs.back();
-    pairs.pop_back();
+    root_->pairs.erase(root_->pairs.begin() + i);
+}
+
+ScalarType node_scalar_type(const YamlNode& node) {
+    if (node.kind == YamlNode::Kind::Sequence || node.kind == YamlNode::Kind::Mapping)
+        return ScalarType::Tagged;
+    if (node.kind == YamlNode::Kind::Null)
+        return ScalarType::Null;
+    if (node.tag == "!")
+        return ScalarType::String;  // quoted or block scalar
+    if (node.tag == "?")
+        return resolve_plain_scalar(node.value);
+    if (node.tag.starts_with(kCoreTag)) {
+        const std::string_view kind = std::string_view(node.tag).substr(kCoreTag.size());
+        if (kind == "str")
+            return ScalarType::String;
+        if (kind == "int")
+            return ScalarType::Integer;
+        if (kind == "float")
+            return ScalarType::Float;
+        if (kind == "bool")
+            return ScalarType::Boolean;
+        if (kind == "null")
+            return ScalarType::Null;
+    }
+    return ScalarType::Tagged;
 }
 
 bool same_yaml_graph(const YamlNode* a, const YamlNode* b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vault/yaml_scalar.h"
+
 #include <cstddef>
 #include <deque>
 #include <expected>
@@ -23,6 +25,10 @@ struct YamlNode {
     std::vector<YamlNode*> items;                        // sequence items
     std::vector<std::pair<YamlNode*, YamlNode*>> pairs;  // mapping entries in file order
     std::string anchor_name;                             // the name it was anchored with, if any
+    bool flow = false;  // a collection written in flow style ("[a, b]", "{a: 1}")
+    // Where the node starts in the parsed text (0-based), -1 for nodes made by edits.
+    int line = -1;
+    int column = -1;
 };
 
 // A parsed front matter: the nodes it owns and its root. Nodes live as long as the document
@@ -36,7 +42,9 @@ class YamlDocument {
     YamlDocument& operator=(YamlDocument&&) = default;
 
     // Parses exactly one YAML document holding a mapping; the error is the parser's text. More
-    // than one document is refused, since writing back would drop the rest.
+    // than one document is refused, since writing back would drop the rest, and so is a
+    // mapping that holds the same key twice, as a strict YAML reader does: an edit could not
+    // say which of the two it changes.
     static std::expected<YamlDocument, std::string> parse(std::string_view text);
 
     // A document holding an empty mapping.
@@ -56,7 +64,7 @@ class YamlDocument {
     bool contains(std::string_view key) const { return find_index(key) >= 0; }
     // Replaces the value where the key stands, or appends a new entry.
     void set(std::string_view key, YamlNode* value);
-    // Removes the key; the mapping's last entry moves into its place.
+    // Removes the key; the entries after it keep their order.
     void remove(std::string_view key);
 
   private:
@@ -65,6 +73,10 @@ class YamlDocument {
     std::deque<YamlNode> nodes_;
     YamlNode* root_ = nullptr;
 };
+
+// What a scalar or null node means under the YAML 1.2 core schema (quotes and tags
+// honoured; a custom tag gives Tagged, a collection Tagged too).
+ScalarType node_scalar_type(const YamlNode& node);
 
 // Whether two graphs hold the same YAML value: same kinds, resolved tags and texts, same
 // sharing (an alias in one is an alias in the other). Linear in the graphs' sizes.

@@ -242,18 +242,23 @@ class BlockEmitter {
         return props + " " + text;
     }
 
+    // Whether the key must be written in explicit "? key" form: a list or mapping as a key, or
+    // a scalar too long for an implicit key.
+    bool needs_explicit_key(const YamlNode* key) {
+        if (emitted_.contains(key))
+            return false;  // an alias is short
+        if (is_collection(key))
+            return true;
+        return join(properties(key), scalar_text(key, true)).size() > kMaxKeyLength;
+    }
+
     void write_key(const YamlNode* key) {
         if (emitted_.contains(key)) {
             out_ += "*" + anchor_for(key) + " :";
             return;
         }
-        if (key->kind != YamlNode::Kind::Scalar && key->kind != YamlNode::Kind::Null)
-            throw EmitFailure{"a mapping key that is a list or a mapping"};
         emitted_.insert(key);
-        const std::string text = join(properties(key), scalar_text(key, true));
-        if (text.size() > kMaxKeyLength)
-            throw EmitFailure{"a mapping key longer than 1000 characters"};
-        out_ += text;
+        out_ += join(properties(key), scalar_text(key, true));
         out_ += ':';
     }
 
@@ -301,6 +306,14 @@ class BlockEmitter {
     void write_mapping_entries(const YamlNode& map, std::size_t indent) {
         for (const auto& [key, value] : map.pairs) {
             out_.append(indent, ' ');
+            if (needs_explicit_key(key)) {
+                out_ += '?';
+                write_value(key, indent, false);
+                out_.append(indent, ' ');
+                out_ += ':';
+                write_value(value, indent, false);
+                continue;
+            }
             write_key(key);
             write_value(value, indent, true);
         }

@@ -12,6 +12,7 @@ import { Overlays } from '../frame/Overlays';
 import { usePreferencesShortcut } from '../frame/use-preferences-shortcut';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
+import { TaskDetailPanel } from '../views/task-detail/TaskDetailPanel';
 import { useViewBody } from './use-view-body';
 
 function Screens() {
@@ -25,7 +26,11 @@ function Screens() {
       <div className="flex h-full items-center justify-center text-faint">{t('view.loading')}</div>
     );
   }
-  return configured.data === false ? <FirstRunScreen /> : <AppFrame body={body} />;
+  return configured.data === false ? (
+    <FirstRunScreen />
+  ) : (
+    <AppFrame body={body} detail={<TaskDetailPanel />} />
+  );
 }
 
 function ThemedToaster() {

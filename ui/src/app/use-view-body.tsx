@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { useNavigationStore } from '../state/navigation-store';
 import { useViewMode } from '../state/view-mode-store';
+import { InboxView } from '../views/inbox/InboxView';
 import { AreaView } from '../views/area/AreaView';
 import { ProjectView } from '../views/project/ProjectView';
 
@@ -9,6 +10,7 @@ export function useViewBody(): ReactNode | undefined {
   const selection = useNavigationStore((state) => state.selection);
   const projectMode = useViewMode('project');
   const areaMode = useViewMode('area');
+  if (selection.type === 'nav' && selection.id === 'inbox') return <InboxView />;
   if (selection.type === 'project' && projectMode === 'kanban') {
     return <ProjectView projectId={selection.id} />;
   }

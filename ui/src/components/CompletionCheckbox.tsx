@@ -82,9 +82,9 @@ function BoxGlyph({ status, size }: { status: TaskStatus; size: number }) {
         />
       );
     case 'icebox':
-      return <Snowflake size={size * 0.85} strokeWidth={2.25} color={color} />;
+      return <Snowflake size={size * 0.75} strokeWidth={2.5} color={color} />;
     case 'inbox':
-      return <Inbox size={size * 0.85} strokeWidth={2.25} color={color} />;
+      return <Inbox size={size * 0.75} strokeWidth={2.5} color={color} opacity={0.8} />;
     case 'ready':
       return (
         <Check

@@ -57,12 +57,12 @@ export function RowTitleInput({
         event.stopPropagation();
         if (event.key === 'Enter') {
           event.preventDefault();
-          onBeforeFinish?.();
           finish('confirmed');
+          onBeforeFinish?.();
         } else if (event.key === 'Escape') {
           event.preventDefault();
-          onBeforeFinish?.();
           finish('cancelled');
+          onBeforeFinish?.();
         }
       }}
       onBlur={() => finish('confirmed')}

@@ -1,37 +1,41 @@
 import type { QueryClient } from '@tanstack/react-query';
 import type { Project, Task } from '../platform';
-import { queryKeys } from './query-keys';
+import { projectKeys, taskKeys, type EntityKeys } from './query-keys';
+
+interface Entity {
+  id: string;
+}
+
+/** Stores an entity under its key and in place of the list element with that id. */
+export function putEntityInCache<T extends Entity>(
+  client: QueryClient,
+  keys: EntityKeys,
+  id: string,
+  entity: T,
+): void {
+  client.setQueryData(keys.single(id), entity);
+  client.setQueryData<T[]>(keys.list, (list) =>
+    list?.map((element) => (element.id === id ? entity : element)),
+  );
+}
 
 /** Puts a task into the list (creating the list when none is cached) and under its key. */
 export function addTaskToCache(client: QueryClient, task: Task): void {
-  client.setQueryData<Task[]>(queryKeys.tasks, (list) => [...(list ?? []), task]);
-  client.setQueryData(queryKeys.task(task.id), task);
+  client.setQueryData<Task[]>(taskKeys.list, (list) => [...(list ?? []), task]);
+  client.setQueryData(taskKeys.single(task.id), task);
 }
 
 /** Stores a task under its key and in place of the list element with that id. */
 export function updateTaskInCache(client: QueryClient, id: string, task: Task): void {
-  client.setQueryData(queryKeys.task(id), task);
-  replaceInList(client, queryKeys.tasks, id, task);
+  putEntityInCache(client, taskKeys, id, task);
 }
 
 /** Drops a task from the list and its own key (the detail panel is `deleteTaskFromCache`'s). */
 export function removeTaskFromCache(client: QueryClient, id: string): void {
-  client.setQueryData<Task[]>(queryKeys.tasks, (list) => list?.filter((task) => task.id !== id));
-  client.removeQueries({ queryKey: queryKeys.task(id), exact: true });
+  client.setQueryData<Task[]>(taskKeys.list, (list) => list?.filter((task) => task.id !== id));
+  client.removeQueries({ queryKey: taskKeys.single(id), exact: true });
 }
 
 export function updateProjectInCache(client: QueryClient, id: string, project: Project): void {
-  client.setQueryData(queryKeys.project(id), project);
-  replaceInList(client, queryKeys.projects, id, project);
-}
-
-function replaceInList<T extends { id: string }>(
-  client: QueryClient,
-  key: readonly string[],
-  id: string,
-  record: T,
-): void {
-  client.setQueryData<T[]>(key, (list) =>
-    list?.map((element) => (element.id === id ? record : element)),
-  );
+  putEntityInCache(client, projectKeys, id, project);
 }

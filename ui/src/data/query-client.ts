@@ -1,11 +1,15 @@
 import { QueryClient } from '@tanstack/react-query';
+import { watchListFetches } from './list-fetches';
 
 const SECOND = 1000;
 const MINUTE = 60 * SECOND;
 
-/** The main window's cache: one retry after a second, no refetch on focus. */
+/**
+ * The main window's cache: one retry after a second, no refetch on focus. List fetches
+ * also refresh the per-entity keys.
+ */
 export function createQueryClient(): QueryClient {
-  return new QueryClient({
+  const client = new QueryClient({
     defaultOptions: {
       queries: {
         staleTime: 5 * MINUTE,
@@ -20,6 +24,8 @@ export function createQueryClient(): QueryClient {
       },
     },
   });
+  watchListFetches(client);
+  return client;
 }
 
 export const LIST_STALE_TIME = MINUTE;

@@ -11,3 +11,12 @@ export const queryKeys = {
   defaultQuickPaneShortcut: ['default-quick-pane-shortcut'] as const,
   appVersion: ['app-version'] as const,
 };
+
+/** The list key and the per-entity key of an entity kind that the UI writes optimistically. */
+export interface EntityKeys {
+  list: readonly string[];
+  single: (id: string) => readonly string[];
+}
+
+export const taskKeys: EntityKeys = { list: queryKeys.tasks, single: queryKeys.task };
+export const projectKeys: EntityKeys = { list: queryKeys.projects, single: queryKeys.project };

@@ -1,4 +1,9 @@
-import { MutationObserver, QueryClient, type MutationOptions } from '@tanstack/react-query';
+import {
+  MutationObserver,
+  QueryClient,
+  QueryObserver,
+  type MutationOptions,
+} from '@tanstack/react-query';
 import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { coreCommands, type Task } from '../platform';
@@ -6,6 +11,9 @@ import { commandError, deferred } from '../test-support/mock-core';
 import { makeTask } from '../test-support/records';
 import { createQueryClient } from './query-client';
 import { queryKeys } from './query-keys';
+import { OWN_WRITE_ECHO_MS } from './recent-write';
+import { handleVaultChanged } from './vault-changed';
+import { tasksQuery } from './vault-queries';
 import { taskCreateMutation, taskDeleteMutation, taskUpdateMutation } from './task-writes';
 
 vi.mock('../platform', async (importOriginal) => {
@@ -165,5 +173,102 @@ describe('create and permanent delete', () => {
     answer.reject(commandError('delete_task', { type: 'writeError', path: 'b', message: 'busy' }));
     await expect(pending).rejects.toThrow();
     expect(tasks()).toEqual([kept, doomed]);
+  });
+});
+
+// With the real client (one retry after a second), a write can fail long after other
+// changes reached the cache; its rollback must undo only its own change.
+describe('rollback of a failed write', () => {
+  const writeError = commandError('update_task', {
+    type: 'writeError',
+    path: '/a.md',
+    message: 'read-only file system',
+  });
+  const single = (id: string) => client.getQueryData<Task>(queryKeys.task(id));
+  const settle = () => vi.advanceTimersByTimeAsync(0);
+
+  beforeEach(() => {
+    vi.useFakeTimers();
+    client = createQueryClient();
+  });
+  afterEach(() => vi.useRealTimers());
+
+  it('leaves a task created meanwhile on screen when an update of another task fails', async () => {
+    const a = makeTask({ id: 'a', title: 'Old' });
+    client.setQueryData(queryKeys.tasks, [a]);
+    client.setQueryData(queryKeys.task('a'), a);
+    core.updateTask.mockRejectedValue(writeError);
+    const update = run(taskUpdateMutation(client), { id: 'a', title: 'New' }).catch(
+      (error: Error) => error,
+    );
+    await settle();
+
+    const b = makeTask({ id: 'b', title: 'Created meanwhile' });
+    core.createTask.mockResolvedValue(b);
+    const created = run(taskCreateMutation(client), { title: b.title });
+    await settle();
+    await created;
+    expect(tasks()?.map((task) => task.title)).toEqual(['New', 'Created meanwhile']);
+
+    await vi.advanceTimersByTimeAsync(1000); // the retry fails too
+    expect(await update).toBeInstanceOf(Error);
+    expect(core.updateTask).toHaveBeenCalledTimes(2);
+    expect(tasks()).toEqual([a, b]);
+    expect(single('a')).toEqual(a);
+    expect(single('b')).toEqual(b);
+  });
+
+  it('keeps the title another program wrote when an update fails after the list was read again', async () => {
+    const a = makeTask({ id: 'a', title: 'Old' });
+    core.listTasks.mockResolvedValue([a]);
+    const unsubscribe = new QueryObserver(client, tasksQuery).subscribe(() => undefined);
+    await settle();
+    client.setQueryData(queryKeys.task('a'), a);
+    core.updateTask.mockRejectedValue(writeError);
+    const update = run(taskUpdateMutation(client), { id: 'a', title: 'New' }).catch(
+      (error: Error) => error,
+    );
+    await settle();
+    expect(tasks()?.[0]?.title).toBe('New');
+
+    // Another program renames the task; its change event comes after the echo window.
+    const outside = makeTask({ id: 'a', title: 'Outside' });
+    core.listTasks.mockResolvedValue([outside]);
+    core.refreshVault.mockResolvedValue(null);
+    await vi.advanceTimersByTimeAsync(OWN_WRITE_ECHO_MS);
+    await handleVaultChanged(client);
+    expect(tasks()).toEqual([outside]);
+    // The task's own key follows the list, so a next update starts from the file.
+    expect(single('a')).toEqual(outside);
+
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(await update).toBeInstanceOf(Error);
+    expect(tasks()).toEqual([outside]);
+    expect(single('a')).toEqual(outside);
+    unsubscribe();
+  });
+
+  it('puts back only the task whose delete failed, in its place, next to one created meanwhile', async () => {
+    const kept = makeTask({ id: 'a' });
+    const doomed = makeTask({ id: 'd' });
+    client.setQueryData(queryKeys.tasks, [doomed, kept]);
+    client.setQueryData(queryKeys.task('d'), doomed);
+    core.deleteTask.mockRejectedValue(
+      commandError('delete_task', { type: 'writeError', path: '/d.md', message: 'busy' }),
+    );
+    const removal = run(taskDeleteMutation(client), 'd').catch((error: Error) => error);
+    await settle();
+    expect(tasks()).toEqual([kept]);
+
+    const b = makeTask({ id: 'b' });
+    core.createTask.mockResolvedValue(b);
+    const created = run(taskCreateMutation(client), { title: 'b' });
+    await settle();
+    await created;
+
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(await removal).toBeInstanceOf(Error);
+    expect(tasks()).toEqual([doomed, kept, b]);
+    expect(single('d')).toEqual(doomed);
   });
 });

@@ -1,9 +1,10 @@
 import { QueryClient, QueryObserver } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { coreCommands } from '../platform';
+import { coreCommands, type Task } from '../platform';
 import { commandError } from '../test-support/mock-core';
 import { makeTask } from '../test-support/records';
 import { createQueryClient } from './query-client';
+import { queryKeys } from './query-keys';
 import { markOwnWrite, resetOwnWriteMarker } from './recent-write';
 import { handleVaultChanged } from './vault-changed';
 import { tasksQuery } from './vault-queries';
@@ -64,6 +65,23 @@ describe('reaction to vault-changed', () => {
     await eventAfter(300);
     expect(core.refreshVault).toHaveBeenCalledTimes(1);
     expect(core.listTasks).toHaveBeenCalledTimes(1);
+  });
+
+  it('reads the open task again after an echo, since another program may have written too', async () => {
+    core.getTask.mockResolvedValue(makeTask({ id: 't1', body: 'Written elsewhere' }));
+    const observer = new QueryObserver(client, {
+      queryKey: queryKeys.task('t1'),
+      queryFn: () => coreCommands.getTask('t1'),
+      initialData: makeTask({ id: 't1' }),
+      staleTime: 60_000,
+    });
+    const stop = observer.subscribe(() => undefined);
+    markOwnWrite();
+    await eventAfter(100);
+    expect(core.getTask).toHaveBeenCalledTimes(1);
+    expect(core.listTasks).toHaveBeenCalledTimes(1);
+    expect(client.getQueryData<Task>(queryKeys.task('t1'))?.body).toBe('Written elsewhere');
+    stop();
   });
 
   it('leaves the cache alone when the rescan after an outside change fails', async () => {

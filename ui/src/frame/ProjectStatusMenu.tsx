@@ -2,15 +2,10 @@ import { ChevronDown } from 'lucide-react';
 import { DropdownMenu } from 'radix-ui';
 import { Fragment } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { Project, ProjectStatus } from '../platform';
+import type { Project } from '../platform';
 import { useUpdateProject } from '../data/use-writes';
-import { projectStatusColor, projectStatusLabelKey } from '../text/statuses';
+import { PROJECT_STATUS_GROUPS, projectStatusColor, projectStatusLabelKey } from '../text/statuses';
 import { StatusDot } from './StatusDot';
-
-const MENU_GROUPS: readonly (readonly ProjectStatus[])[] = [
-  ['planning', 'ready', 'in-progress', 'blocked'],
-  ['paused', 'done'],
-];
 
 /** The project's status; choosing another one updates the project at once. */
 export function ProjectStatusMenu({ project }: { project: Project }) {
@@ -37,7 +32,7 @@ export function ProjectStatusMenu({ project }: { project: Project }) {
           sideOffset={4}
           className="z-50 min-w-40 rounded-lg border border-line bg-app p-1 text-[13px] shadow-[var(--shadow)]"
         >
-          {MENU_GROUPS.map((group, index) => (
+          {PROJECT_STATUS_GROUPS.map((group, index) => (
             <Fragment key={group.join()}>
               {index > 0 && <DropdownMenu.Separator className="my-1 h-px bg-line" />}
               {group.map((status) => (

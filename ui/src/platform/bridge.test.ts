@@ -59,7 +59,7 @@ describe('bridge', () => {
     };
     const first = bridge.invoke('get_task', { id: 'a' });
     const second = bridge.invoke('get_task', { id: 'b' });
-    await vi.waitFor(() => expect(fake.calls).toHaveLength(2));
+    await vi.waitFor(() => expect(fake.calls).toHaveLength(2), { timeout: 30_000 });
     const [a, b] = fake.calls;
     expect(a).toMatchObject({ command: 'get_task', args: { id: 'a' } });
     expect(a!.callId).not.toBe(b!.callId);
@@ -104,7 +104,7 @@ describe('bridge', () => {
     const fake = fakeBridge();
     bridge.installBridgeObject(fake.object);
     const call = bridge.invoke('foo');
-    await vi.waitFor(() => expect(fake.calls).toHaveLength(1));
+    await vi.waitFor(() => expect(fake.calls).toHaveLength(1), { timeout: 30_000 });
     fake.answer(fake.calls[0]!.callId, false, '"unknown command: foo"');
     await expect(call).rejects.toThrow('foo: unknown command: foo');
   });

@@ -3,6 +3,7 @@ import type {
   AppPreferences,
   Area,
   CliConfig,
+  CliConfigError,
   CreateProjectOptions,
   CreateTaskOptions,
   DummyVaultPaths,
@@ -10,63 +11,137 @@ import type {
   Json,
   Project,
   ProjectUpdate,
+  RecoveryError,
   Task,
   TaskUpdate,
+  VaultError,
 } from './records';
+
+/**
+ * One core command: its name on the bridge and the names under which its positional
+ * arguments are sent. The type parameters carry the argument types, the result and the
+ * error value the command reports; `direct` marks the commands that cannot fail, which the
+ * data layer answers with their bare value instead of a result record.
+ */
+export interface CommandSpec<Args extends unknown[], Result, Error, Direct extends boolean> {
+  readonly name: string;
+  readonly params: { readonly [K in keyof Args]: string };
+  readonly direct: Direct;
+  /** Never set; only carries the types. */
+  readonly types?: { args: Args; result: Result; error: Error };
+}
+
+const command =
+  <Args extends unknown[], Result, Error>() =>
+  (name: string, params: { readonly [K in keyof Args]: string }) =>
+    ({ name, params, direct: false }) as CommandSpec<Args, Result, Error, false>;
+
+const directCommand =
+  <Result>() =>
+  (name: string) =>
+    ({ name, params: [], direct: true }) as CommandSpec<[], Result, never, true>;
+
+/** Every core command the pages call, with its arguments, result and error value. */
+export const CORE_COMMANDS = {
+  greet: command<[name: string], string, string>()('greet', ['name']),
+
+  loadPreferences: command<[], AppPreferences, string>()('load_preferences', []),
+  savePreferences: command<[preferences: AppPreferences], null, string>()('save_preferences', [
+    'preferences',
+  ]),
+  sendNativeNotification: command<[title: string, body: string], null, string>()(
+    'send_native_notification',
+    ['title', 'body'],
+  ),
+
+  saveEmergencyData: command<[filename: string, data: Json], null, RecoveryError>()(
+    'save_emergency_data',
+    ['filename', 'data'],
+  ),
+  loadEmergencyData: command<[filename: string], Json, RecoveryError>()('load_emergency_data', [
+    'filename',
+  ]),
+  cleanupOldRecoveryFiles: command<[], number, RecoveryError>()('cleanup_old_recovery_files', []),
+
+  showQuickPane: command<[], null, string>()('show_quick_pane', []),
+  dismissQuickPane: command<[], null, string>()('dismiss_quick_pane', []),
+  toggleQuickPane: command<[], null, string>()('toggle_quick_pane', []),
+  getDefaultQuickPaneShortcut: directCommand<string>()('get_default_quick_pane_shortcut'),
+  /** null restores the default shortcut. */
+  updateQuickPaneShortcut: command<[shortcut: string | null], null, string>()(
+    'update_quick_pane_shortcut',
+    ['shortcut'],
+  ),
+
+  readCliConfig: command<[], CliConfig, CliConfigError>()('read_cli_config', []),
+  getAppDataDir: command<[], string, string>()('get_app_data_dir', []),
+  openAppDataDir: command<[], null, string>()('open_app_data_dir', []),
+  isDevMode: directCommand<boolean>()('is_dev_mode'),
+  getDummyVaultPaths: directCommand<DummyVaultPaths>()('get_dummy_vault_paths'),
+
+  initVault: command<
+    [tasksDir: string, projectsDir: string, areasDir: string, ignore: string[] | null],
+    null,
+    VaultError
+  >()('init_vault', ['tasksDir', 'projectsDir', 'areasDir', 'ignore']),
+  isVaultConfigured: directCommand<boolean>()('is_vault_configured'),
+  refreshVault: command<[], null, VaultError>()('refresh_vault', []),
+
+  listTasks: command<[], Task[], VaultError>()('list_tasks', []),
+  listProjects: command<[], Project[], VaultError>()('list_projects', []),
+  listAreas: command<[], Area[], VaultError>()('list_areas', []),
+  getTask: command<[id: string], Task, VaultError>()('get_task', ['id']),
+  getProject: command<[id: string], Project, VaultError>()('get_project', ['id']),
+  getArea: command<[id: string], Area, VaultError>()('get_area', ['id']),
+
+  createTask: command<[options: CreateTaskOptions], Task, VaultError>()('create_task', ['options']),
+  createProject: command<[options: CreateProjectOptions], Project, VaultError>()('create_project', [
+    'options',
+  ]),
+  updateTask: command<[update: TaskUpdate], Task, VaultError>()('update_task', ['update']),
+  updateProject: command<[update: ProjectUpdate], Project, VaultError>()('update_project', [
+    'update',
+  ]),
+  /** permanent false moves the file to the recycle bin. */
+  deleteTask: command<[id: string, permanent: boolean], null, VaultError>()('delete_task', [
+    'id',
+    'permanent',
+  ]),
+  getEntityRawContent: command<[entityType: EntityType, id: string], string, VaultError>()(
+    'get_entity_raw_content',
+    ['entityType', 'id'],
+  ),
+};
+
+export type CoreCommandTable = typeof CORE_COMMANDS;
+export type CoreCommandName = keyof CoreCommandTable;
+type AnySpec = CommandSpec<unknown[], unknown, unknown, boolean>;
+type TypesOf<S> =
+  S extends CommandSpec<infer A, infer R, infer E, infer D>
+    ? { args: A; result: R; error: E; direct: D }
+    : never;
+export type CommandArgs<N extends CoreCommandName> = TypesOf<CoreCommandTable[N]>['args'];
+export type CommandResultValue<N extends CoreCommandName> = TypesOf<CoreCommandTable[N]>['result'];
+export type CommandErrorValue<N extends CoreCommandName> = TypesOf<CoreCommandTable[N]>['error'];
+export type IsDirectCommand<N extends CoreCommandName> = TypesOf<CoreCommandTable[N]>['direct'];
+
+export type CoreCommands = {
+  [N in CoreCommandName]: (...args: CommandArgs<N>) => Promise<CommandResultValue<N>>;
+};
+
+/** The arguments object a command is sent with: each positional argument under its name. */
+export function namedArguments(spec: AnySpec, args: readonly unknown[]): Record<string, unknown> {
+  return Object.fromEntries(spec.params.map((param, index) => [param, args[index]]));
+}
 
 /**
  * One function per core command. Each resolves with the command's result or rejects with
  * a CommandFailure carrying the command's error value (BridgeUnavailableError when the
  * call could not be made).
  */
-export const coreCommands = {
-  greet: (name: string) => invoke<string>('greet', { name }),
-
-  loadPreferences: () => invoke<AppPreferences>('load_preferences'),
-  savePreferences: (preferences: AppPreferences) =>
-    invoke<null>('save_preferences', { preferences }),
-  sendNativeNotification: (title: string, body: string) =>
-    invoke<null>('send_native_notification', { title, body }),
-
-  saveEmergencyData: (filename: string, data: Json) =>
-    invoke<null>('save_emergency_data', { filename, data }),
-  loadEmergencyData: (filename: string) => invoke<Json>('load_emergency_data', { filename }),
-  cleanupOldRecoveryFiles: () => invoke<number>('cleanup_old_recovery_files'),
-
-  showQuickPane: () => invoke<null>('show_quick_pane'),
-  dismissQuickPane: () => invoke<null>('dismiss_quick_pane'),
-  toggleQuickPane: () => invoke<null>('toggle_quick_pane'),
-  getDefaultQuickPaneShortcut: () => invoke<string>('get_default_quick_pane_shortcut'),
-  /** null restores the default shortcut. */
-  updateQuickPaneShortcut: (shortcut: string | null) =>
-    invoke<null>('update_quick_pane_shortcut', { shortcut }),
-
-  readCliConfig: () => invoke<CliConfig>('read_cli_config'),
-  getAppDataDir: () => invoke<string>('get_app_data_dir'),
-  openAppDataDir: () => invoke<null>('open_app_data_dir'),
-  isDevMode: () => invoke<boolean>('is_dev_mode'),
-  getDummyVaultPaths: () => invoke<DummyVaultPaths>('get_dummy_vault_paths'),
-
-  initVault: (tasksDir: string, projectsDir: string, areasDir: string, ignore: string[] | null) =>
-    invoke<null>('init_vault', { tasksDir, projectsDir, areasDir, ignore }),
-  isVaultConfigured: () => invoke<boolean>('is_vault_configured'),
-  refreshVault: () => invoke<null>('refresh_vault'),
-
-  listTasks: () => invoke<Task[]>('list_tasks'),
-  listProjects: () => invoke<Project[]>('list_projects'),
-  listAreas: () => invoke<Area[]>('list_areas'),
-  getTask: (id: string) => invoke<Task>('get_task', { id }),
-  getProject: (id: string) => invoke<Project>('get_project', { id }),
-  getArea: (id: string) => invoke<Area>('get_area', { id }),
-
-  createTask: (options: CreateTaskOptions) => invoke<Task>('create_task', { options }),
-  createProject: (options: CreateProjectOptions) => invoke<Project>('create_project', { options }),
-  updateTask: (update: TaskUpdate) => invoke<Task>('update_task', { update }),
-  updateProject: (update: ProjectUpdate) => invoke<Project>('update_project', { update }),
-  /** permanent false moves the file to the recycle bin. */
-  deleteTask: (id: string, permanent: boolean) => invoke<null>('delete_task', { id, permanent }),
-  getEntityRawContent: (entityType: EntityType, id: string) =>
-    invoke<string>('get_entity_raw_content', { entityType, id }),
-};
-
-export type CoreCommands = typeof coreCommands;
+export const coreCommands = Object.fromEntries(
+  Object.entries(CORE_COMMANDS).map(([method, spec]: [string, AnySpec]) => [
+    method,
+    (...args: unknown[]) => invoke(spec.name, namedArguments(spec, args)),
+  ]),
+) as CoreCommands;

@@ -4,8 +4,15 @@ import type { PageEventName, PageEvents } from './events';
 
 export { invoke, connectBridge } from './bridge';
 export { CommandFailure, BridgeUnavailableError } from './command-failure';
-export { coreCommands } from './core-commands';
-export type { CoreCommands } from './core-commands';
+export { CORE_COMMANDS, coreCommands } from './core-commands';
+export type {
+  CommandArgs,
+  CommandErrorValue,
+  CommandResultValue,
+  CoreCommandName,
+  CoreCommands,
+  IsDirectCommand,
+} from './core-commands';
 export { currentWindow, windowState } from './window';
 export type { WindowLabel } from './window';
 export {

@@ -1,6 +1,7 @@
 // Records exchanged with the core over the bridge. Every key is always present;
 // absent values are null.
 
+// The one list of each kind of status, in the order pickers and menus show them.
 export const TASK_STATUSES = [
   'inbox',
   'icebox',
@@ -15,8 +16,8 @@ export type TaskStatus = (typeof TASK_STATUSES)[number];
 export const PROJECT_STATUSES = [
   'planning',
   'ready',
-  'blocked',
   'in-progress',
+  'blocked',
   'paused',
   'done',
 ] as const;

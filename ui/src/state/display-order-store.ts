@@ -87,6 +87,6 @@ export const useDisplayOrderStore = create<DisplayOrderState>()(
         })),
       resetAllOrder: () => set(noOrders()),
     }),
-    persistedIn<DisplayOrderState, DisplayOrders>('display-order-storage', noOrders, pickOrders),
+    persistedIn<DisplayOrderState, DisplayOrders>('display-order-storage', pickOrders),
   ),
 );

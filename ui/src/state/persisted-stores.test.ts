@@ -27,6 +27,8 @@ describe('view-mode-store', () => {
 
   it.each([
     ['another version', { state: { modes: { area: 'kanban' } }, version: 2 }],
+    ['no version', { state: { modes: { area: 'kanban' } } }],
+    ['version "1" as text', { state: { modes: { area: 'kanban' } }, version: '1' }],
     ['no modes field', { state: {}, version: 1 }],
     ['modes that is not an object', { state: { modes: 'kanban' }, version: 1 }],
     ['a mode the key does not allow', { state: { modes: { area: 'calendar' } }, version: 1 }],
@@ -47,8 +49,12 @@ describe('view-mode-store', () => {
 });
 
 describe('display-order-store', () => {
-  it('discards a stored value of another version', async () => {
-    store('display-order-storage', { state: { inboxOrder: ['a'] }, version: 0 });
+  it.each([
+    ['another version', 0],
+    ['no version', undefined],
+    ['version "1" as text', '1'],
+  ])('discards a stored value with %s', async (_case, version) => {
+    store('display-order-storage', { state: { inboxOrder: ['a'] }, version });
     await useDisplayOrderStore.persist.rehydrate();
     expect(useDisplayOrderStore.getState().inboxOrder).toBeNull();
   });

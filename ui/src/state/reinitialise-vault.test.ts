@@ -34,7 +34,9 @@ describe('vault reinitialisation', () => {
       return [makeTask({ id: 'x' })];
     });
     const unsubscribe = new QueryObserver(client, tasksQuery).subscribe(() => undefined);
-    await vi.waitFor(() => expect(client.getQueryData(queryKeys.tasks)).toHaveLength(1));
+    await vi.waitFor(() => expect(client.getQueryData(queryKeys.tasks)).toHaveLength(1), {
+      timeout: 30_000,
+    });
     client.setQueryData(queryKeys.preferences, { theme: 'dark' });
     useDisplayOrderStore.getState().setInboxOrder(['x']);
     openTask('x');

@@ -39,7 +39,6 @@ export const useViewModeStore = create<ViewModeState>()(
     }),
     persistedIn<ViewModeState, ViewModes>(
       'view-mode-storage',
-      () => ({ modes: {} }),
       (state) => ({ modes: state.modes }),
       // A hand-edited value without an object under `modes` must not break every page.
       (stored) => (isPlainObject(stored.modes) ? stored : { ...stored, modes: {} }),

@@ -1,5 +1,6 @@
 import { vi } from 'vitest';
 import { CommandFailure } from '../platform/command-failure';
+import { CORE_COMMANDS, type CoreCommandName } from '../platform/core-commands';
 
 /**
  * A deferred answer for a mocked core command, so a test decides when and how the
@@ -18,44 +19,10 @@ export function deferred<T>() {
 /** The rejection a command gives when the core reports an error value. */
 export const commandError = (command: string, value: unknown) => new CommandFailure(command, value);
 
-/** Every core command as a mock; tests set the answers they need. */
+/** Every core command of the command table as a mock; tests set the answers they need. */
 export function mockCoreCommands() {
-  const names = [
-    'greet',
-    'loadPreferences',
-    'savePreferences',
-    'sendNativeNotification',
-    'saveEmergencyData',
-    'loadEmergencyData',
-    'cleanupOldRecoveryFiles',
-    'showQuickPane',
-    'dismissQuickPane',
-    'toggleQuickPane',
-    'getDefaultQuickPaneShortcut',
-    'updateQuickPaneShortcut',
-    'readCliConfig',
-    'getAppDataDir',
-    'openAppDataDir',
-    'isDevMode',
-    'getDummyVaultPaths',
-    'initVault',
-    'isVaultConfigured',
-    'refreshVault',
-    'listTasks',
-    'listProjects',
-    'listAreas',
-    'getTask',
-    'getProject',
-    'getArea',
-    'createTask',
-    'createProject',
-    'updateTask',
-    'updateProject',
-    'deleteTask',
-    'getEntityRawContent',
-  ] as const;
-  return Object.fromEntries(names.map((name) => [name, vi.fn()])) as Record<
-    (typeof names)[number],
+  return Object.fromEntries(Object.keys(CORE_COMMANDS).map((name) => [name, vi.fn()])) as Record<
+    CoreCommandName,
     ReturnType<typeof vi.fn>
   >;
 }

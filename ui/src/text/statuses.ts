@@ -1,28 +1,15 @@
-import type { ProjectStatus, TaskStatus } from '../platform';
+import { PROJECT_STATUSES, TASK_STATUSES, type ProjectStatus, type TaskStatus } from '../platform';
 
-/** Task statuses in display order, with the groups pickers show. */
-export const TASK_STATUS_ORDER: readonly TaskStatus[] = [
-  'inbox',
-  'icebox',
-  'ready',
-  'in-progress',
-  'blocked',
-  'dropped',
-  'done',
-];
+/** Statuses in display order: the lists of the records, under the names the views use. */
+export const TASK_STATUS_ORDER: readonly TaskStatus[] = TASK_STATUSES;
+export const PROJECT_STATUS_ORDER: readonly ProjectStatus[] = PROJECT_STATUSES;
+
+/** The groups that status pickers and menus separate. */
 export const TASK_STATUS_GROUPS: readonly (readonly TaskStatus[])[] = [
   ['inbox', 'ready', 'in-progress', 'blocked', 'done'],
   ['icebox', 'dropped'],
 ];
 
-export const PROJECT_STATUS_ORDER: readonly ProjectStatus[] = [
-  'planning',
-  'ready',
-  'in-progress',
-  'blocked',
-  'paused',
-  'done',
-];
 export const PROJECT_STATUS_GROUPS: readonly (readonly ProjectStatus[])[] = [
   ['planning', 'ready', 'in-progress', 'blocked'],
   ['paused', 'done'],
@@ -37,13 +24,4 @@ export const projectStatusLabelKey = (status: ProjectStatus) => `status.project.
 
 /** The CSS colour of a status badge; the values live in the theme's variables. */
 export const taskStatusColor = (status: TaskStatus) => `var(--status-${status})`;
-
-const PROJECT_STATUS_COLOR: Record<ProjectStatus, string> = {
-  planning: 'var(--status-planning)',
-  ready: 'var(--status-ready)',
-  'in-progress': 'var(--status-in-progress)',
-  blocked: 'var(--status-blocked)',
-  paused: 'var(--status-paused)',
-  done: 'var(--status-done)',
-};
-export const projectStatusColor = (status: ProjectStatus) => PROJECT_STATUS_COLOR[status];
+export const projectStatusColor = (status: ProjectStatus) => `var(--status-${status})`;

@@ -365,7 +365,7 @@ export function ItemList(props: ItemListProps) {
       aria-activedescendant={selectedIndex !== null ? rowDomId(selectedIndex) : undefined}
       data-testid="task-list"
       data-container-id={containerId}
-      className="relative py-1 outline-none"
+      className="task-list relative py-1"
       onKeyDown={onKeyDown}
       onBlur={(event) => {
         // The detail panel keeps its task; only the list's own selection goes.

@@ -59,6 +59,8 @@ export function ListDragContext({
   const lists = useRef(new Map<string, RegisteredList>());
   const [state, setState] = useState<ListDragState>({ active: null, gap: null, dropMark: null });
   const [preview, setPreview] = useState<DragPreviewData | null>(null);
+  // Whether the last hover opened a gap; the drop then has no fly-back animation.
+  const [gapShown, setGapShown] = useState(false);
   const handlers = useRef({ onTaskMove, onTasksReorder, onItemsReorder, canDropInContainer });
   handlers.current = { onTaskMove, onTasksReorder, onItemsReorder, canDropInContainer };
 
@@ -122,11 +124,13 @@ export function ListDragContext({
   const onDragStart = ({ active }: DragStartEvent) => {
     const data = dataOf(active);
     setPreview(data?.preview ?? null);
+    setGapShown(false);
     setState((current) => ({ ...current, active: data, gap: null }));
   };
 
   const onDragOver = ({ active, over }: DragOverEvent) => {
     const gap = gapFor(dataOf(active), dataOf(over), handlers.current.canDropInContainer);
+    setGapShown(gap !== null);
     setState((current) =>
       current.gap?.listId === gap?.listId && current.gap?.beforeKey === gap?.beforeKey
         ? current
@@ -177,8 +181,8 @@ export function ListDragContext({
           onDragCancel={onDragCancel}
         >
           {children}
-          {/* While a gap shows, the copy would fly back to the source list, so it just goes. */}
-          <DragOverlay dropAnimation={state.gap ? null : undefined}>
+          {/* After a gap showed, the copy would fly back to the source list, so it just goes. */}
+          <DragOverlay dropAnimation={gapShown ? null : undefined}>
             {preview ? <DragPreview preview={preview} /> : null}
           </DragOverlay>
         </DndContext>

@@ -1,11 +1,11 @@
 // Measures the project board over 10,000 tasks in the real program: the time from choosing
 // the kanban mode until the cards are painted, and the frame times while a long column
-// scrolls. Usage: node bench/board_render/run.mjs [runs]   (build the program and ui/dist
+// scrolls. Usage: node bench/board_render.mjs [runs]   (build the program and ui/dist
 // first; needs what the end-to-end tests need)
 
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { App, Session, waitFor } from '../../tests/e2e/harness.js';
+import { App, Session, waitFor } from '../tests/e2e/harness.js';
 
 const runs = Number(process.argv[2] ?? 10);
 const TASKS = Number(process.env.BENCH_TASKS ?? 10_000);

@@ -1,0 +1,163 @@
+#include "vault/front_matter_splice.h"
+
+#include "vault/yaml_emitter.h"
+
+#include <unordered_map>
+
+namespace pellix {
+namespace {
+
+// The region's lines, each with its own line ending.
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return lines;
+}
+
+std::size_t indent_of(std::string_view line) {
+    std::size_t n = 0;
+    while (n < line.size() && line[n] == ' ')
+        ++n;
+    return n;
+}
+
+bool is_blank(std::string_view line) {
+    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+bool is_comment(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
+// The entry's own lines written anew: the key and value in block style, indented like the
+// mapping, with the file's line endings.
+std::optional<std::string> entry_lines(YamlNode* key, YamlNode* value, std::size_t indent,
+                                       std::string_view eol) {
+    YamlNode single;
+    single.kind = YamlNode::Kind::Mapping;
+    single.pairs.emplace_back(key, value);
+    auto yaml = emit_block_yaml(single);
+    if (!yaml)
+        return std::nullopt;
+    std::string out;
+    for (std::string_view line : lines_of(*yaml)) {
+        out.append(indent, ' ');
+        out += line;
+    }
+    return with_line_endings(out, eol);
+}
+
+}  // namespace
+
+std::string with_line_endings(std::string_view text, std::string_view eol) {
+    if (eol == "\n")
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += eol;
+        else
+            out += text[i];
+    }
+    return out;
+}
+
+std::optional<std::string> splice_front_matter(std::string_view region,
+                                               const MappingEntries& before,
+                                               const YamlNode& intended, std::string_view eol,
+                                               EntryReach reach) {
+    if (intended.kind != YamlNode::Kind::Mapping || intended.flow || before.empty() ||
+        intended.column < 0)
+        return std::nullopt;
+    const std::vector<std::string_view> lines = lines_of(region);
+    const auto root_indent = static_cast<std::size_t>(intended.column);
+
+    // Each entry starts on the line of its key, or on the "?" line above a key that is itself
+    // a block collection.
+    std::vector<std::size_t> starts;
+    starts.reserve(before.size());
+    for (const auto& [key, value] : before) {
+        if (key->line < 0 || static_cast<std::size_t>(key->line) >= lines.size())
+            return std::nullopt;
+        auto line = static_cast<std::size_t>(key->line);
+        const std::size_t lowest = starts.empty() ? 0 : starts.back() + 1;
+        while (line > lowest && (indent_of(lines[line]) > root_indent || is_blank(lines[line])))
+            --line;
+        if (line < lowest || indent_of(lines[line]) != root_indent || is_comment(lines[line]) ||
+            is_blank(lines[line]))
+            return std::nullopt;
+        starts.push_back(line);
+    }
+
+    // The intended mapping keeps the surviving entries in their order and adds new ones last.
+    std::unordered_map<const YamlNode*, std::size_t> index_of_key;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        index_of_key.emplace(before[i].first, i);
+    std::vector<YamlNode*> new_value(before.size(), nullptr);
+    std::vector<bool> kept(before.size(), false);
+    std::vector<std::pair<YamlNode*, YamlNode*>> appended;
+    std::size_t last_kept = 0;
+    bool any_kept = false;
+    for (const auto& [key, value] : intended.pairs) {
+        const auto found = index_of_key.find(key);
+        if (found == index_of_key.end()) {
+            appended.emplace_back(key, value);
+            continue;
+        }
+        const std::size_t i = found->second;
+        if (!appended.empty() || (any_kept && i <= last_kept))
+            return std::nullopt;
+        kept[i] = true;
+        new_value[i] = value;
+        last_kept = i;
+        any_kept = true;
+    }
+
+    std::string out;
+    out.reserve(region.size() + 64 * (appended.size() + 1));
+    std::size_t copied_to = 0;  // lines before this one are written or dropped
+    const auto copy_lines = [&](std::size_t from, std::size_t to) {
+        for (std::size_t l = from; l < to; ++l)
+            out += lines[l];
+    };
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const std::size_t start = starts[i];
+        const std::size_t next = i + 1 < before.size() ? starts[i + 1] : lines.size();
+        std::size_t end = next;
+        if (reach == EntryReach::Content) {
+            while (end > start + 1 &&
+                   (is_blank(lines[end - 1]) ||
+                    (is_comment(lines[end - 1]) && indent_of(lines[end - 1]) <= root_indent)))
+                --end;
+        }
+        const bool replaced = kept[i] && new_value[i] != before[i].second;
+        if (kept[i] && !replaced)
+            continue;  // its lines are copied with the gap before the next changed entry
+        copy_lines(copied_to, start);
+        if (replaced) {
+            auto text = entry_lines(before[i].first, new_value[i], root_indent, eol);
+            if (!text)
+                return std::nullopt;
+            out += *text;
+        }
+        copied_to = end;
+    }
+    copy_lines(copied_to, lines.size());
+    for (const auto& [key, value] : appended) {
+        auto text = entry_lines(key, value, root_indent, eol);
+        if (!text)
+            return std::nullopt;
+        out += *text;
+    }
+    return out;
+}
+
+}  // namespace pellix

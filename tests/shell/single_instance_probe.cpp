@@ -1,0 +1,31 @@
+// Stands in for a launch of the program: waits for "go" on standard input (so that several
+// copies claim at the same moment), claims the single instance and prints its role. The first
+// copy stays until another one hands its arguments over, then prints them.
+
+#include "single_instance.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::string go;
+    std::getline(std::cin, go);
+
+    pellix::shell::SingleInstance instance(nullptr);
+    if (!instance.claim(app.arguments().mid(1))) {
+        std::puts("handed-over");
+        return 0;
+    }
+    std::puts("first");
+    std::fflush(stdout);
+    QObject::connect(&instance, &pellix::shell::SingleInstance::secondLaunch,
+                     [](const QStringList& arguments) {
+                         std::printf("received %s\n", arguments.join(u' ').toUtf8().constData());
+                         QCoreApplication::quit();
+                     });
+    return app.exec();
+}

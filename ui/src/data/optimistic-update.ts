@@ -1,0 +1,194 @@
+import type { MutationOptions, QueryClient } from '@tanstack/react-query';
+import type { VaultError } from '../platform';
+import { putEntityInCache } from './cache-operations';
+import type { CommandResult } from './command-result';
+import { formatCommandError } from './error-format';
+import { listFetchCount } from './list-fetches';
+import type { EntityKeys } from './query-keys';
+import { markOwnWrite } from './recent-write';
+import { failOperation } from './toasts';
+
+interface Entity {
+  id: string;
+}
+
+/**
+ * How an update record changes an entity: fields taken as given, and fields where the
+ * empty string clears the value. Null or missing leaves a field unchanged.
+ */
+export interface UpdateFields<T> {
+  asGiven: readonly (keyof T)[];
+  clearable: readonly (keyof T)[];
+}
+
+/** The entity as it will look after the update, for showing before the core answers. */
+export function applyUpdate<T extends Entity>(
+  entity: T,
+  update: Entity,
+  fields: UpdateFields<T>,
+): T {
+  const next = { ...entity };
+  const record = next as Record<keyof T, unknown>;
+  const given = update as Partial<Record<keyof T, unknown>>;
+  for (const field of fields.asGiven) {
+    const value = given[field];
+    if (value != null) record[field] = value;
+  }
+  for (const field of fields.clearable) {
+    const value = given[field];
+    if (value != null) record[field] = value === '' ? null : value;
+  }
+  return next;
+}
+
+/**
+ * What a write changed in the cache before the core answered, for putting back that one
+ * entity if the write fails.
+ */
+export interface OptimisticSnapshot<T> {
+  /** How often the list had been fetched when the change was made. */
+  fetches: number;
+  /** The entity in the list and under its own key before the change (undefined: absent). */
+  listEntry: T | undefined;
+  listIndex: number;
+  single: T | undefined;
+  /** The records the change left in the list and under the key (undefined: untouched). */
+  shownInList: T | undefined;
+  shownSingle: T | undefined;
+}
+
+const findIn = <T extends Entity>(list: T[] | undefined, id: string) =>
+  list?.find((entity) => entity.id === id);
+
+/** Notes where the entity stands before a write changes it. */
+function takeSnapshot<T extends Entity>(
+  client: QueryClient,
+  keys: EntityKeys,
+  id: string,
+): OptimisticSnapshot<T> {
+  const list = client.getQueryData<T[]>(keys.list);
+  const listIndex = list?.findIndex((entity) => entity.id === id) ?? -1;
+  return {
+    fetches: listFetchCount(client, keys),
+    listEntry: listIndex >= 0 ? list![listIndex] : undefined,
+    listIndex,
+    single: client.getQueryData<T>(keys.single(id)),
+    shownInList: undefined,
+    shownSingle: undefined,
+  };
+}
+
+/** Notes what the optimistic change left on screen, to recognise it later. */
+function noteShown<T extends Entity>(
+  client: QueryClient,
+  keys: EntityKeys,
+  id: string,
+  snapshot: OptimisticSnapshot<T>,
+): OptimisticSnapshot<T> {
+  return {
+    ...snapshot,
+    shownInList: findIn(client.getQueryData<T[]>(keys.list), id),
+    shownSingle: client.getQueryData<T>(keys.single(id)),
+  };
+}
+
+/**
+ * Undoes a failed write's optimistic change for its one entity, and only where the cache
+ * still shows that change. Whatever arrived meanwhile stays: other entities written or
+ * created, and above all a list read from disk after the change, which shows the files as
+ * they are (its records also refreshed the per-entity keys).
+ */
+export function putBack<T extends Entity>(
+  client: QueryClient,
+  keys: EntityKeys,
+  id: string,
+  snapshot: OptimisticSnapshot<T> | undefined,
+): void {
+  if (!snapshot || listFetchCount(client, keys) !== snapshot.fetches) return;
+  const { listEntry, listIndex, single, shownInList, shownSingle } = snapshot;
+  client.setQueryData<T[]>(keys.list, (list) => {
+    if (!list || !listEntry) return list;
+    const current = findIn(list, id);
+    if (current === undefined && shownInList === undefined) {
+      // Removed by the write: back into its old place.
+      const next = [...list];
+      next.splice(Math.min(listIndex, next.length), 0, listEntry);
+      return next;
+    }
+    if (current === undefined || current !== shownInList) return list;
+    return list.map((entity) => (entity === shownInList ? listEntry : entity));
+  });
+  const currentSingle = client.getQueryData<T>(keys.single(id));
+  if (single !== undefined && currentSingle === shownSingle) {
+    client.setQueryData(keys.single(id), single);
+  }
+}
+
+export interface OptimisticUpdate<T extends Entity, U extends Entity> {
+  keys: EntityKeys;
+  fields: UpdateFields<T>;
+  send: (update: U) => Promise<CommandResult<T, VaultError>>;
+  /** The operation name of the failure toast, e.g. "Updating task". */
+  operation: string;
+}
+
+/**
+ * An update shown at once in the cache when the entity is cached under its own key, sent
+ * to the core, replaced by the core's answer, and rolled back when the core refuses.
+ * Shared by every entity kind the UI edits.
+ */
+export function optimisticUpdateMutation<T extends Entity, U extends Entity>(
+  client: QueryClient,
+  { keys, fields, send, operation }: OptimisticUpdate<T, U>,
+): MutationOptions<T, Error, U, OptimisticSnapshot<T>> {
+  return {
+    onMutate: async (update) => {
+      markOwnWrite();
+      // A list fetch already under way would overwrite the optimistic record.
+      await Promise.all([
+        client.cancelQueries({ queryKey: keys.list, exact: true }),
+        client.cancelQueries({ queryKey: keys.single(update.id), exact: true }),
+      ]);
+      const snapshot = takeSnapshot<T>(client, keys, update.id);
+      if (!snapshot.single) return snapshot;
+      putEntityInCache(client, keys, update.id, applyUpdate(snapshot.single, update, fields));
+      return noteShown(client, keys, update.id, snapshot);
+    },
+    mutationFn: async (update) => {
+      markOwnWrite();
+      const result = await send(update);
+      if (result.status === 'error')
+        throw failOperation(operation, formatCommandError(result.error));
+      return result.data;
+    },
+    onSuccess: (entity) => {
+      markOwnWrite();
+      putEntityInCache(client, keys, entity.id, entity);
+    },
+    onError: (_error, update, snapshot) => {
+      // Nothing was shown before the answer when the entity had no key of its own.
+      if (snapshot?.shownSingle !== undefined) putBack(client, keys, update.id, snapshot);
+    },
+  };
+}
+
+/**
+ * A write that takes the entity off the screen at once (list and own key) and puts that
+ * one entity back in its place when the core refuses.
+ */
+export function optimisticRemoval<T extends Entity>(
+  client: QueryClient,
+  keys: EntityKeys,
+  remove: (id: string) => void,
+): Pick<MutationOptions<unknown, Error, string, OptimisticSnapshot<T>>, 'onMutate' | 'onError'> {
+  return {
+    onMutate: async (id) => {
+      markOwnWrite();
+      await client.cancelQueries({ queryKey: keys.list, exact: true });
+      const snapshot = takeSnapshot<T>(client, keys, id);
+      remove(id);
+      return noteShown(client, keys, id, snapshot);
+    },
+    onError: (_error, id, snapshot) => putBack(client, keys, id, snapshot),
+  };
+}

@@ -1,0 +1,32 @@
+import { useTranslation } from 'react-i18next';
+import { EmptyState } from '../../components/EmptyState';
+import { TaskList } from '../../components/TaskList';
+import { useInbox } from './use-inbox';
+
+/** Every task still to be sorted, in the user's own order. */
+export function InboxView() {
+  const { t } = useTranslation();
+  const inbox = useInbox();
+  return (
+    <div data-testid="inbox-view" className="mx-auto w-full max-w-3xl px-3 pb-10 pt-2">
+      {inbox.tasks.length === 0 ? (
+        !inbox.isLoading && (
+          <EmptyState title={t('inbox.empty.title')} description={t('inbox.empty.description')} />
+        )
+      ) : (
+        <TaskList
+          tasks={inbox.tasks}
+          containerId={inbox.containerId}
+          label={t('view.inbox')}
+          onTasksReorder={inbox.reorder}
+          onTaskTitleChange={inbox.rename}
+          onTaskStatusToggle={inbox.toggle}
+          onCreateTask={inbox.create}
+          onDeleteTask={inbox.remove}
+          autoEditItemId={inbox.autoEditId}
+          onAutoEditConsumed={inbox.consumeAutoEdit}
+        />
+      )}
+    </div>
+  );
+}

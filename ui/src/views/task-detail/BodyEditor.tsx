@@ -1,0 +1,37 @@
+import { useCallback, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { MarkdownEditor } from '../../components/markdown/MarkdownEditor';
+import { useSyncedField } from './use-synced-field';
+
+interface BodyEditorProps {
+  taskId: string;
+  body: string;
+}
+
+/**
+ * The task's Markdown body. The editor keeps its own text while the task stays open; an
+ * outside change is taken over when the user has typed nothing since the last save (the
+ * editor is rebuilt from it), or kept reachable beside the user's text (`useSyncedField`).
+ */
+export function BodyEditor({ taskId, body }: BodyEditorProps) {
+  const { t } = useTranslation();
+  const [shown, setShown] = useState({ text: body, revision: 0 });
+  const show = useCallback(
+    (text: string) => setShown((current) => ({ text, revision: current.revision + 1 })),
+    [],
+  );
+  const change = useSyncedField({ taskId, field: 'body', remote: body, show });
+  return (
+    <div
+      className="mx-3 flex min-h-40 flex-1 flex-col overflow-hidden rounded-lg border border-line bg-app"
+      data-testid="detail-body"
+    >
+      <MarkdownEditor
+        editorKey={`${taskId}:${shown.revision}`}
+        initialText={shown.text}
+        onChange={change}
+        placeholder={t('taskDetail.bodyPlaceholder')}
+      />
+    </div>
+  );
+}

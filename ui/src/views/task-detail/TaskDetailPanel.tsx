@@ -1,0 +1,96 @@
+import { useEffect, useRef, useState, type MouseEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import { CompletionCheckbox } from '../../components/CompletionCheckbox';
+import { useOpenTask } from '../../data/use-open-task';
+import { useUpdateTask } from '../../data/use-writes';
+import type { Task, TaskUpdate } from '../../platform';
+import { toggleCompletion } from '../../rules/completion';
+import { useTaskDetailStore } from '../../state/task-detail-store';
+import { BodyEditor } from './BodyEditor';
+import { DetailFields, type OpenPicker } from './DetailFields';
+import { DetailFooter } from './DetailFooter';
+import { TitleField, type TitleFieldHandle } from './TitleField';
+
+/** Opens the task context menu; the app hands it in once the menu exists. */
+export type TaskContextMenuHandler = (task: Task, event: MouseEvent) => void;
+
+interface TaskDetailPanelProps {
+  onTaskContextMenu?: TaskContextMenuHandler;
+}
+
+// Right-clicks on these keep their own (or the browser's editing) menu.
+const OWN_MENU =
+  'button, input, textarea, select, [role="combobox"], [role="listbox"], [role="menu"], [role="dialog"], [contenteditable="true"]';
+
+/** The right panel: the open task in full, every field editable. */
+export function TaskDetailPanel({ onTaskContextMenu }: TaskDetailPanelProps) {
+  const { t } = useTranslation();
+  const openTaskId = useTaskDetailStore((state) => state.openTaskId);
+  const task = useOpenTask(openTaskId);
+  if (!task) {
+    return (
+      <div
+        className="flex h-full items-center justify-center bg-subtle px-6 text-center text-[13px] text-muted"
+        data-testid="detail-empty"
+      >
+        {t('taskDetail.empty')}
+      </div>
+    );
+  }
+  // One set of fields per task: switching tasks starts the title and body afresh.
+  return <TaskDetail key={task.id} task={task} onTaskContextMenu={onTaskContextMenu} />;
+}
+
+interface TaskDetailProps {
+  task: Task;
+  onTaskContextMenu?: TaskContextMenuHandler;
+}
+
+function TaskDetail({ task, onTaskContextMenu }: TaskDetailProps) {
+  const { t } = useTranslation();
+  const update = useUpdateTask();
+  const [openPicker, setOpenPicker] = useState<OpenPicker>(null);
+  const titleRef = useRef<TitleFieldHandle>(null);
+  const pendingFocus = useTaskDetailStore((state) => state.pendingFocusField);
+  const clearPendingFocus = useTaskDetailStore((state) => state.clearPendingFocus);
+
+  useEffect(() => {
+    if (!pendingFocus) return;
+    if (pendingFocus === 'title') titleRef.current?.focusAndSelect();
+    else setOpenPicker(pendingFocus);
+    clearPendingFocus();
+  }, [pendingFocus, clearPendingFocus]);
+
+  const send = (fields: Omit<TaskUpdate, 'id'>) => update.mutate({ id: task.id, ...fields });
+
+  const onContextMenu = (event: MouseEvent) => {
+    if (!onTaskContextMenu) return;
+    if ((event.target as Element).closest(OWN_MENU)) return;
+    event.preventDefault();
+    onTaskContextMenu(task, event);
+  };
+
+  return (
+    <section
+      aria-label={t('taskDetail.label')}
+      data-testid="task-detail"
+      data-task-id={task.id}
+      onContextMenu={onContextMenu}
+      className="flex h-full min-h-0 flex-col gap-2 overflow-y-auto bg-app pt-4"
+    >
+      <div className="flex items-start gap-2.5 px-4">
+        <div className="pt-[3px]">
+          <CompletionCheckbox
+            status={task.status}
+            size="large"
+            onToggle={() => update.mutate(toggleCompletion(task))}
+          />
+        </div>
+        <TitleField ref={titleRef} taskId={task.id} title={task.title} />
+      </div>
+      <DetailFields task={task} send={send} openPicker={openPicker} setOpenPicker={setOpenPicker} />
+      <BodyEditor taskId={task.id} body={task.body} />
+      <DetailFooter task={task} />
+    </section>
+  );
+}

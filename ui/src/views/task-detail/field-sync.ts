@@ -1,0 +1,109 @@
+/**
+ * Keeps one edited text field (a task's title or body) and the file it is saved to from
+ * overwriting each other.
+ *
+ * The field knows three texts: `local`, what the user sees; `base`, the last text the core
+ * confirmed as written (or the text the field was loaded with); and the texts sent but not
+ * yet confirmed. A value seen in the cache that is none of these was written by another
+ * program. When the user has typed nothing since `base`, the field takes it over; when
+ * both sides changed, the field keeps the user's text, holds back its own writes until the
+ * user types again or chooses, and hands the outside text to the caller to keep reachable.
+ */
+export type Observation =
+  { kind: 'none' } | { kind: 'take'; text: string } | { kind: 'conflict'; outside: string };
+
+/** Texts sent long ago cannot come back as an echo; the list stays short. */
+const MAX_PENDING = 200;
+const MAX_WRITTEN = 20;
+
+export class FieldSync {
+  private base: string;
+  private localText: string;
+  private pending: string[] = [];
+  /** Texts confirmed earlier: a fetch answered out of turn may still show one. */
+  private written: string[] = [];
+  /** While set: the user's text at the moment an outside change collided with it. */
+  private heldText: string | null = null;
+
+  constructor(initial: string) {
+    this.base = initial;
+    this.localText = initial;
+  }
+
+  get local(): string {
+    return this.localText;
+  }
+
+  /** Whether an outside change is waiting for the user's choice. */
+  get held(): boolean {
+    return this.heldText !== null;
+  }
+
+  /**
+   * Records the user's new text; returns whether it should be written now. A text equal to
+   * the one held at a collision is not the user's answer yet: nothing new was typed.
+   */
+  edit(text: string): boolean {
+    this.localText = text;
+    if (this.heldText !== null) {
+      if (text === this.heldText) return false;
+      this.heldText = null;
+    }
+    return true;
+  }
+
+  /** The text is on its way to the core. */
+  sent(text: string): void {
+    this.pending.push(text);
+    if (this.pending.length > MAX_PENDING) this.pending.shift();
+  }
+
+  /** The core wrote the text: it is what the file holds now. */
+  confirmed(text: string): void {
+    this.base = text;
+    this.written.push(text);
+    if (this.written.length > MAX_WRITTEN) this.written.shift();
+    const index = this.pending.indexOf(text);
+    if (index >= 0) this.pending.splice(0, index + 1);
+  }
+
+  /** A write failed: the file still holds what it held. */
+  failed(text: string): void {
+    const index = this.pending.indexOf(text);
+    if (index >= 0) this.pending.splice(index, 1);
+  }
+
+  /** A value of the field seen in the cache (optimistic, confirmed or fetched). */
+  observe(remote: string): Observation {
+    if (
+      remote === this.localText ||
+      remote === this.base ||
+      this.pending.includes(remote) ||
+      this.written.includes(remote)
+    ) {
+      return { kind: 'none' };
+    }
+    const userTyped = this.localText !== this.base || this.pending.length > 0;
+    this.base = remote;
+    this.pending = [];
+    this.written = [];
+    if (!userTyped) {
+      this.localText = remote;
+      return { kind: 'take', text: remote };
+    }
+    this.heldText = this.localText;
+    return { kind: 'conflict', outside: remote };
+  }
+
+  /** The user chose the outside text (or any text) over their own. */
+  replace(text: string): void {
+    this.localText = text;
+    this.heldText = null;
+  }
+
+  /** The user chose to keep their text; it is written now. */
+  keepLocal(): string {
+    this.heldText = null;
+    return this.localText;
+  }
+}

@@ -1,0 +1,99 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { toast } from 'sonner';
+import { commands } from '../../data/command-access';
+import { useUpdateTask } from '../../data/use-writes';
+import { logger } from '../../system/logger';
+import { translate } from '../../text/i18n';
+import { FieldSync } from './field-sync';
+
+export type SyncedField = 'title' | 'body';
+
+interface SyncedFieldOptions {
+  taskId: string;
+  field: SyncedField;
+  /** The field's value in the cache. */
+  remote: string;
+  /** Puts a text into the field (the outside text, or the user's choice). */
+  show: (text: string) => void;
+}
+
+/** A recovery file name from the task id: only the characters the store accepts. */
+function recoveryName(taskId: string, field: SyncedField, now: number): string {
+  const id = taskId.replace(/[^a-zA-Z0-9_-]/g, '_').slice(0, 60);
+  return `outside-${field}-${id}-${now}.json`;
+}
+
+/**
+ * One synced text field of the open task: sends the user's text as task updates and takes
+ * outside changes over without losing either side (see `FieldSync`). On a collision the
+ * outside text is copied into the recovery store and a toast offers it back.
+ */
+export function useSyncedField({ taskId, field, remote, show }: SyncedFieldOptions) {
+  const update = useUpdateTask();
+  // The panel mounts one set of fields per task, so the first value is the loaded text.
+  const [sync] = useState(() => new FieldSync(remote));
+  const showRef = useRef(show);
+  useEffect(() => {
+    showRef.current = show;
+  });
+  const { mutateAsync } = update;
+
+  const send = useCallback(
+    (text: string) => {
+      sync.sent(text);
+      mutateAsync({ id: taskId, [field]: text }).then(
+        () => sync.confirmed(text),
+        () => sync.failed(text),
+      );
+    },
+    [sync, mutateAsync, taskId, field],
+  );
+
+  /** The user changed the text. */
+  const change = useCallback(
+    (text: string) => {
+      if (sync.edit(text)) send(text);
+    },
+    [sync, send],
+  );
+
+  useEffect(() => {
+    const seen = sync.observe(remote);
+    if (seen.kind === 'take') {
+      showRef.current(seen.text);
+      return;
+    }
+    if (seen.kind !== 'conflict') return;
+    const outside = seen.outside;
+    const now = Date.now();
+    void commands
+      .saveEmergencyData(recoveryName(taskId, field, now), {
+        taskId,
+        field,
+        text: outside,
+        savedAt: new Date(now).toISOString(),
+      })
+      .then((result) => {
+        if (result.status === 'error') logger.warn('Keeping the outside text failed', result.error);
+      });
+    toast(translate(`taskDetail.conflict.${field}`), {
+      id: `conflict-${field}-${taskId}`,
+      description: translate('taskDetail.conflict.description'),
+      duration: Infinity,
+      action: {
+        label: translate('taskDetail.conflict.useOutside'),
+        onClick: () => {
+          sync.replace(outside);
+          showRef.current(outside);
+          send(outside);
+        },
+      },
+      cancel: {
+        label: translate('taskDetail.conflict.keepMine'),
+        onClick: () => send(sync.keepLocal()),
+      },
+    });
+  }, [sync, remote, taskId, field, send]);
+
+  return change;
+}
