@@ -138,16 +138,12 @@ int main(int argc, char** argv) {
             const std::string cmd = request["cmd"].get<std::string>();
             const nlohmann::json args = request.value("args", nlohmann::json::object());
 
-            const pellix::CommandSpec* spec = router.find(cmd);
-            if (!spec) {
-                print_answer(
-                    id, std::unexpected(nlohmann::ordered_json(pellix::unknown_command_text(cmd))));
+            auto prepared = router.prepare(cmd, args);
+            if (!prepared) {
+                print_answer(id, std::unexpected(std::move(prepared.error())));
                 continue;
             }
-            if (auto rejection = pellix::CommandRouter::validate(*spec, args)) {
-                print_answer(id, std::unexpected(nlohmann::ordered_json(*rejection)));
-                continue;
-            }
+            const pellix::CommandSpec* spec = *prepared;
             if (spec->runs == pellix::RunsOn::Worker) {
                 workers.post([spec, id, args] {
                     print_answer(id, pellix::CommandRouter::run(*spec, args));

@@ -358,6 +358,33 @@ TEST_F(WriterThroughRouter, FailuresAreTypedAndLeaveFilesAndMemoryAlone) {
     EXPECT_EQ(ok("get_task", {{"id", kept}})["title"], "K");
 }
 
+TEST_F(WriterThroughRouter, TextWritesNeverOverwriteAnOutsideEditNotYetRead) {
+    init();
+    const std::string id = put_task("t.md", "---\ntitle: T\nstatus: inbox\n---\nmine");
+    // Another program rewrites the file; the vault has not read it again yet.
+    const std::string theirs = "---\ntitle: Theirs\nstatus: inbox\n---\ntheirs";
+    write_file(task_path("t.md"), theirs);
+
+    struct Case {
+        const char* what;
+        json update;
+    };
+    for (const Case& c : {Case{"body", {{"body", "typed"}}}, Case{"title", {{"title", "Typed"}}},
+                          Case{"body with a field", {{"body", "typed"}, {"status", "ready"}}}}) {
+        json update = c.update;
+        update["id"] = id;
+        const json refused = error("update_task", {{"update", update}});
+        EXPECT_EQ(refused["type"], "conflict") << c.what;
+        EXPECT_EQ(refused["path"], task_path("t.md").string()) << c.what;
+        EXPECT_EQ(read_file(task_path("t.md")), theirs) << c.what;
+    }
+
+    // A field edit changes only its own line, so it keeps the other program's text.
+    EXPECT_EQ(ok("update_task", {{"update", {{"id", id}, {"status", "ready"}}}})["body"], "theirs");
+    // Once read, the text is the user's to replace.
+    EXPECT_EQ(ok("update_task", {{"update", {{"id", id}, {"body", "typed"}}}})["body"], "typed");
+}
+
 TEST_F(WriterThroughRouter, DeletePermanentlyRemovesFileAndRecord) {
     init();
     const json task = ok("create_task", {{"options", {{"title", "Bye"}}}});

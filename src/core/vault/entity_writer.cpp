@@ -79,6 +79,26 @@ void add_change(FrontMatterChanges& changes, std::string key, const OptionalText
         changes.push_back({std::move(key), *text});
 }
 
+// A title or body replaces the whole text, so writing it over a file that another program
+// changed since the vault last read it would lose that program's text without anyone
+// seeing it. Such a write is refused; the watcher brings the new text in, and the caller
+// decides. The other fields are edited in place and keep whatever else the file holds.
+template <typename Record>
+std::expected<void, VaultError> ensure_text_unchanged(EntityKind kind, const Record& known,
+                                                      const OptionalText& title,
+                                                      const OptionalText& body) {
+    if (!title && !body)
+        return {};
+    auto on_disk = parse_entity_file(kind, known.path);
+    if (!on_disk)
+        return {};  // the edit itself reports what is wrong with the file
+    const auto& current = std::get<Record>(*on_disk);
+    if ((title && current.title != known.title) || (body && current.body != known.body))
+        return std::unexpected(VaultError::conflict(
+            known.path, "The file was changed by another program since it was read"));
+    return {};
+}
+
 // Applies front-matter changes and a body to an existing file, then reads it back.
 template <typename Record>
 std::expected<Record, VaultError> rewrite_entity(EntityKind kind, const std::string& path,
@@ -181,6 +201,10 @@ std::expected<Task, VaultError> EntityWriter::update_task(const TaskUpdate& upda
     auto current = vault_.get_task(update.id);
     if (!current)
         return std::unexpected(current.error());
+    if (auto unchanged =
+            ensure_text_unchanged(EntityKind::Task, *current, update.title, update.body);
+        !unchanged)
+        return std::unexpected(unchanged.error());
     WritingScope writing(vault_);
 
     FrontMatterChanges changes;
@@ -209,6 +233,10 @@ std::expected<Project, VaultError> EntityWriter::update_project(const ProjectUpd
     auto current = vault_.get_project(update.id);
     if (!current)
         return std::unexpected(current.error());
+    if (auto unchanged =
+            ensure_text_unchanged(EntityKind::Project, *current, update.title, update.body);
+        !unchanged)
+        return std::unexpected(unchanged.error());
     WritingScope writing(vault_);
 
     FrontMatterChanges changes;
