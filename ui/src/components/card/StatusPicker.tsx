@@ -49,6 +49,8 @@ export function StatusPicker({ status, onChange, open, onOpenChange }: StatusPic
     className: 'rounded-full focus-visible:outline-offset-1',
   };
   const isOpen = open ?? ownOpen;
+  // Once opened (also from outside), the menu stays mounted so it can hand the focus back.
+  if (isOpen && !armed) setArmed(true);
   const setOpen = (next: boolean) => {
     if (open === undefined) setOwnOpen(next);
     onOpenChange?.(next);

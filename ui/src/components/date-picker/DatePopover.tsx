@@ -46,6 +46,8 @@ export function DatePopover({
   const open = controlledOpen ?? ownOpen;
   // A board shows hundreds of chips: the popup machinery mounts on first use only.
   const [armed, setArmed] = useState(false);
+  // Once opened (also from outside), the popup stays mounted so it can hand the focus back.
+  if (open && !armed) setArmed(true);
   const setOpen = (next: boolean) => {
     if (controlledOpen === undefined) setOwnOpen(next);
     onOpenChange?.(next);
