@@ -296,6 +296,16 @@ export const stringsEn: Record<string, string> = {
   'heading.colors.red': 'Red',
   'inbox.empty.title': 'Inbox is empty',
   'inbox.empty.description': 'Newly captured tasks will appear here. Press ⌘N to create a task.',
+  'today.scheduled': 'Scheduled for Today',
+  'today.overdue': 'Overdue or Due Today',
+  'today.available': 'Became Available Today',
+  'today.empty.title': 'Nothing scheduled for today',
+  'today.empty.description': 'Schedule tasks or set due dates to see them here.',
+  'noArea.listTitle': 'All Projects & Tasks',
+  'noArea.boardTitle': 'Tasks by Status',
+  'noArea.looseTasks': 'Loose Tasks',
+  'noArea.empty.title': 'Everything has a home',
+  'noArea.empty.description': 'All your projects and tasks are assigned to areas. Nice work!',
 
   // Status labels
   'status.task.inbox': 'Inbox',
