@@ -270,6 +270,20 @@ export const stringsEn: Record<string, string> = {
   'quickPane.title': 'Quick Entry',
   'quickPane.placeholder': 'New task',
 
+  // Sidebar
+  'sidebar.label': 'Sidebar',
+  'sidebar.collapse': 'Collapse {{name}}',
+  'sidebar.expand': 'Expand {{name}}',
+  'sidebar.dropHere': 'Drop here',
+  'sidebar.dropToAdd': 'Drop to add',
+  'sidebar.draggable': 'movable entry',
+  'sidebar.dragInstructions':
+    'Press Space to pick up an area or project, the Up and Down arrows to move it, Space, Enter or Tab to drop it, and Escape to cancel.',
+  'sidebar.announce.lifted': 'Picked up {{title}}',
+  'sidebar.announce.over': '{{title}} is over {{target}}',
+  'sidebar.announce.dropped': 'Dropped {{title}}',
+  'sidebar.announce.cancelled': 'Moving {{title}} was cancelled',
+
   // Task rows and lists
   'task.markComplete': 'Mark as complete',
   'task.markIncomplete': 'Mark as incomplete',
