@@ -284,6 +284,22 @@ export const stringsEn: Record<string, string> = {
   'sidebar.announce.dropped': 'Dropped {{title}}',
   'sidebar.announce.cancelled': 'Moving {{title}} was cancelled',
 
+  // Area and project pages
+  'area.notFound.title': 'Area not found',
+  'area.notFound.description': 'This area may have been deleted or moved.',
+  'area.notesTitle': 'About this area',
+  'area.activeProjects': 'Active Projects',
+  'area.allProjects': 'All Projects',
+  'area.tasksByStatus': 'Tasks by Status',
+  'area.looseTasks': 'Loose Tasks',
+  'area.empty.title': 'No projects or tasks',
+  'area.empty.description': "This area doesn't have any projects or tasks yet.",
+  'project.notFound.title': 'Project not found',
+  'project.notFound.description': 'This project may have been deleted or moved.',
+  'project.tasks': 'Tasks',
+  'project.empty.title': 'No tasks yet',
+  'project.empty.description': 'Press ⌘N to create a task in this project.',
+
   // Task rows and lists
   'task.markComplete': 'Mark as complete',
   'task.markIncomplete': 'Mark as incomplete',
