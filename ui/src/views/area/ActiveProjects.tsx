@@ -3,12 +3,8 @@ import type { Project } from '../../platform';
 import type { EntitySelectors } from '../../data/selectors';
 import { ProjectCard } from '../../components/card/ProjectCard';
 import { PageBlock } from '../../components/PageBlock';
+import { isActiveProject } from '../../rules/membership';
 import { useNavigationStore } from '../../state/navigation-store';
-
-const ACTIVE_STATUSES = new Set(['in-progress', 'ready', 'planning', 'blocked']);
-
-/** Projects under way or about to be: a missing status counts as planning. */
-export const isUnderWay = (project: Project) => ACTIVE_STATUSES.has(project.status ?? 'planning');
 
 interface ActiveProjectsProps {
   projects: readonly Project[];
@@ -19,7 +15,7 @@ interface ActiveProjectsProps {
 export function ActiveProjects({ projects, selectors }: ActiveProjectsProps) {
   const { t } = useTranslation();
   const navigate = useNavigationStore((state) => state.navigate);
-  const active = projects.filter(isUnderWay);
+  const active = projects.filter(isActiveProject);
   if (active.length === 0) return null;
   return (
     <PageBlock title={t('area.activeProjects')} testId="active-projects">
