@@ -3,11 +3,15 @@ import { useNavigationStore } from '../state/navigation-store';
 import { InboxView } from '../views/inbox/InboxView';
 import { AreaView } from '../views/area/AreaView';
 import { ProjectView } from '../views/project/ProjectView';
+import { ThisWeekView } from '../views/this-week/ThisWeekView';
+import { CalendarView } from '../views/calendar/CalendarView';
 
 /** The main view's body for the current selection; undefined where no view exists yet. */
 export function useViewBody(): ReactNode | undefined {
   const selection = useNavigationStore((state) => state.selection);
   if (selection.type === 'nav' && selection.id === 'inbox') return <InboxView />;
+  if (selection.type === 'nav' && selection.id === 'this-week') return <ThisWeekView />;
+  if (selection.type === 'nav' && selection.id === 'calendar') return <CalendarView />;
   if (selection.type === 'project') return <ProjectView projectId={selection.id} />;
   if (selection.type === 'area') return <AreaView areaId={selection.id} />;
   return undefined;

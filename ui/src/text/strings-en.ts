@@ -300,6 +300,24 @@ export const stringsEn: Record<string, string> = {
   'project.empty.title': 'No tasks yet',
   'project.empty.description': 'Press ⌘N to create a task in this project.',
 
+  // This Week and Calendar
+  'calendar.today': 'Today',
+  'calendar.previousWeek': 'Previous week',
+  'calendar.nextWeek': 'Next week',
+  'calendar.previousMonth': 'Previous month',
+  'calendar.nextMonth': 'Next month',
+  'calendar.addTaskOn': 'Add task on {{date}}',
+  'calendar.dueTasks': 'Due',
+  'calendar.weekLabel': 'Week calendar',
+  'calendar.monthLabel': 'Month calendar',
+  'calendar.dragInstructions':
+    'Drag a card with the pointer to another day to reschedule it. With the keyboard, open the card with Enter and change its scheduled date.',
+  'calendar.announce.lifted': 'Picked up {{title}}',
+  'calendar.announce.over': '{{title}} is over {{date}}',
+  'calendar.announce.dropped': 'Dropped {{title}}',
+  'calendar.announce.cancelled': 'Moving {{title}} was cancelled',
+  'board.thisWeekLabel': 'This week board',
+
   // Task rows and lists
   'task.markComplete': 'Mark as complete',
   'task.markIncomplete': 'Mark as incomplete',
