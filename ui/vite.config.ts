@@ -49,6 +49,7 @@ export default defineConfig({
           include: [
             'src/text/dates.test.ts',
             'src/rules/dates.test.ts',
+            'src/rules/calendar-days.test.ts',
             'src/components/date-picker/*.test.{ts,tsx}',
             'src/views/today/*.test.ts',
           ],
