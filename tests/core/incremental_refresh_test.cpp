@@ -141,20 +141,27 @@ class AppEditor {
         const std::string title = "App " + std::to_string(next_++);
         switch (pick_op(random_)) {
             case 0: {
-                auto task = writer_.create_task({.title = title});
+                CreateTaskOptions options;
+                options.title = title;
+                auto task = writer_.create_task(options);
                 ASSERT_TRUE(task) << task.error().text();
                 task_ids_.push_back(task->id);
                 break;
             }
             case 1: {
-                auto project = writer_.create_project({.title = title});
+                CreateProjectOptions options;
+                options.title = title;
+                auto project = writer_.create_project(options);
                 ASSERT_TRUE(project) << project.error().text();
                 project_ids_.push_back(project->id);
                 break;
             }
             case 2:
             case 3: {
-                auto task = writer_.update_task({.id = pick(task_ids_), .title = title});
+                TaskUpdate update;
+                update.id = pick(task_ids_);
+                update.title = title;
+                auto task = writer_.update_task(update);
                 ASSERT_TRUE(task) << task.error().text();
                 break;
             }
@@ -205,8 +212,9 @@ TEST(VaultWatcherIncremental, OutsideChangesAmidOwnWritesMatchAFreshScan) {
             })) << "revision "
                 << manager.revision() << ", announced " << last_announced(platform).value_or(0);
             // The write's own notifications changed nothing and announced nothing.
-            if (single)
+            if (single) {
                 EXPECT_EQ(manager.revision(), written + 1);
+            }
         }
     }
 }

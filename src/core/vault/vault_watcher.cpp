@@ -48,8 +48,14 @@ void VaultChangeHandler::operator()(const ChangeBatch& batch) const {
         } catch (const std::exception& e) {
             log::error(kTarget, "Failed to emit vault-changed event: {}", e.what());
         }
+    } catch (const std::exception& e) {
+        // A watcher thread must not die of a failed read; the next change or rescan mends it.
+        try {
+            log::error(kTarget, "Failed to apply file changes: {}", e.what());
+        } catch (...) {
+        }
     } catch (...) {
-        // Logging or reading failed; a watcher thread must not die of it.
+        // Logging itself failed; a watcher thread must not die of it.
     }
 }
 
