@@ -213,8 +213,9 @@ TEST(VaultWatcher, OnlyMarkdownFilesDirectlyInAVaultDirectoryCount) {
         ASSERT_TRUE(eventually([&] { return pipeline.reported(fence); }));
         ASSERT_TRUE(eventually([&] { return holds_task(*manager, fence); }));
         EXPECT_EQ(*manager->list_tasks(), scanned_tasks(vault));
-        if (!c.emits)
+        if (!c.emits) {
             EXPECT_EQ(manager->revision(), revision + 1) << "only the fence changed the maps";
+        }
 
         auto reported = pipeline.reported_paths();
         reported.erase(fence);
