@@ -93,7 +93,7 @@ TEST(HeadlessWatcher, PrintsVaultChangedForAnOutsideEdit) {
     // event at any machine speed.
     testing::write_file(vault.root() / "idea.md", "---\ntitle: I\nstatus: inbox\n---\n");
     std::filesystem::rename(vault.root() / "idea.md", vault.root() / "tasks" / "idea.md");
-    EXPECT_EQ(headless.read_line(20s), R"({"event":"vault-changed","payload":null})");
+    EXPECT_EQ(headless.read_line(20s), R"({"event":"vault-changed","payload":{"revision":2}})");
     EXPECT_EQ(headless.read_line(400ms), std::nullopt) << "one event per batch";
 }
 

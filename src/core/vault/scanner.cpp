@@ -91,6 +91,29 @@ bool has_markdown_extension(std::string_view file_name) {
     return file_name.substr(dot + 1) == "md";
 }
 
+std::optional<Entity> read_directory_entry(EntityKind kind, const std::string& directory,
+                                           const std::string& name,
+                                           const std::optional<IgnoreSet>& ignore) {
+    const std::string raw_path = join_vault_path(directory, name);
+    struct stat st {};
+    if (::lstat(raw_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    if ((ignore && ignore->matches(name)) || !has_markdown_extension(name))
+        return std::nullopt;
+    const std::string path = join_vault_path(directory, lossy_utf8(name));
+    std::expected<Entity, VaultError> entity;
+    try {
+        entity = parse_entity_file(kind, path);
+    } catch (const std::exception& e) {
+        entity = std::unexpected(VaultError::read_error(path, e.what()));
+    }
+    if (!entity) {
+        log::warn(kTarget, "Failed to parse file {}: {}", path, entity.error().text());
+        return std::nullopt;
+    }
+    return std::move(*entity);
+}
+
 std::vector<Entity> scan_directory(EntityKind kind, const std::string& directory,
                                    const std::optional<std::vector<std::string>>& ignore) {
     log::debug(kTarget, "Scanning directory: {}", directory);
