@@ -1,10 +1,9 @@
 #include "vault/vault_manager.h"
 
+#include "file_status.h"
 #include "log.h"
 #include "vault/scanner.h"
 #include "vault/text_file.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -19,8 +18,7 @@ VaultError not_initialized() {
 }
 
 bool directory_exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return is_directory_path(path);
 }
 
 template <typename Record, typename Maps>

@@ -1,6 +1,7 @@
 #include "vault/vault_watcher.h"
 
 #include "log.h"
+#include "utf8_path.h"
 #include "vault/change_debouncer.h"
 #include "vault/scanner.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr std::string_view kTarget = "pellix::vault::watcher";
 
 bool names_markdown_file(const std::string& path) {
-    return has_markdown_extension(std::filesystem::path(path).filename().string());
+    return has_markdown_extension(path_to_utf8(path_from_utf8(path).filename()));
 }
 
 // The debouncer and the backend feeding it; the backend stops first.

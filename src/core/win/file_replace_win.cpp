@@ -1,0 +1,85 @@
+#include "file_replace.h"
+
+#include "win/wide_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace pellix {
+namespace {
+
+using Step = FileReplaceError::Step;
+
+// Closes a Win32 file handle once.
+class FileHandle {
+  public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() { close(); }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    bool close() {
+        if (handle_ == INVALID_HANDLE_VALUE)
+            return true;
+        return ::CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0;
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+bool write_all(HANDLE file, std::string_view content) {
+    while (!content.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, content.data(), chunk, &written, nullptr))
+            return false;
+        content.remove_prefix(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::expected<void, FileReplaceError> replace_file(const std::filesystem::path& temp,
+                                                   const std::filesystem::path& target,
+                                                   std::string_view content, mode_t,
+                                                   ExistingTarget existing) {
+    const std::wstring temp_name = temp.wstring();
+    const std::wstring target_name = target.wstring();
+    const auto fail = [&](Step step) {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(temp_name.c_str());
+        return std::unexpected(FileReplaceError{step, win::errno_from_win32(error)});
+    };
+
+    // CREATE_NEW is the exclusive create; other programs may read the file while it is
+    // written, and may delete or rename it, so that we never block their own replacements.
+    FileHandle file(::CreateFileW(temp_name.c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid())
+        return std::unexpected(
+            FileReplaceError{Step::CreateTemp, win::errno_from_win32(::GetLastError())});
+    if (!write_all(file.get(), content))
+        return fail(Step::WriteTemp);
+    // Without this flush a crash right after the rename could leave an empty target.
+    if (!::FlushFileBuffers(file.get()))
+        return fail(Step::FlushTemp);
+    if (!file.close())
+        return fail(Step::WriteTemp);
+
+    // MOVEFILE_WRITE_THROUGH returns only once the rename is on disk. Without
+    // MOVEFILE_REPLACE_EXISTING the move fails when the target exists, however new it is.
+    const DWORD flags = existing == ExistingTarget::Replace
+                            ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH
+                            : MOVEFILE_WRITE_THROUGH;
+    if (!::MoveFileExW(temp_name.c_str(), target_name.c_str(), flags))
+        return fail(Step::Rename);
+    return {};
+}
+
+}  // namespace pellix
