@@ -2,7 +2,7 @@
 
 #include "win/win_watch_backend.h"
 
-#include "temp_vault.h"
+#include "../temp_vault.h"
 #include "utf8_path.h"
 #include "vault/entity_id.h"
 

@@ -3,8 +3,8 @@
 
 #include "vault/entity_id.h"
 
-#include "child_process.h"
-#include "temp_vault.h"
+#include "../child_process.h"
+#include "../temp_vault.h"
 #include "utf8_path.h"
 
 #include <gtest/gtest.h>
