@@ -32,12 +32,12 @@ namespace pellix::testing {
 
 // Where a standard stream of the child goes: a file, or a pipe to the test (the default).
 struct ChildStreams {
-    std::optional<std::filesystem::path> input;   // read from this file instead of a pipe
-    std::optional<std::filesystem::path> output;  // standard output into this file
-    std::optional<std::filesystem::path> errors;  // standard error into this file
-    bool errors_to_output = false;                // standard error joins standard output
-    std::map<std::string, std::string> env;       // added to the test's own environment
-    std::vector<std::string> unset;               // removed from the test's own environment
+    std::optional<std::filesystem::path> input{};   // read from this file instead of a pipe
+    std::optional<std::filesystem::path> output{};  // standard output into this file
+    std::optional<std::filesystem::path> errors{};  // standard error into this file
+    bool errors_to_output = false;                  // standard error joins standard output
+    std::map<std::string, std::string> env{};       // added to the test's own environment
+    std::vector<std::string> unset{};               // removed from the test's own environment
 };
 
 class ChildProcess {

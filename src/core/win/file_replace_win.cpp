@@ -31,6 +31,20 @@ class FileHandle {
     HANDLE handle_;
 };
 
+// Moves the finished temporary file onto the target. While another program (or another of
+// our own saves) is replacing or deleting the same name, Windows refuses with "access denied"
+// or a sharing violation for a moment; such a refusal is tried again for up to a second.
+bool move_into_place(const std::wstring& temp, const std::wstring& target, DWORD flags) {
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(temp.c_str(), target.c_str(), flags))
+            return true;
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 100)
+            return false;
+        ::Sleep(10);
+    }
+}
+
 bool write_all(HANDLE file, std::string_view content) {
     while (!content.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1u << 30));
@@ -77,7 +91,7 @@ std::expected<void, FileReplaceError> replace_file(const std::filesystem::path& 
     const DWORD flags = existing == ExistingTarget::Replace
                             ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH
                             : MOVEFILE_WRITE_THROUGH;
-    if (!::MoveFileExW(temp_name.c_str(), target_name.c_str(), flags))
+    if (!move_into_place(temp_name, target_name, flags))
         return fail(Step::Rename);
     return {};
 }
