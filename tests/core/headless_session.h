@@ -122,9 +122,10 @@ struct HeadlessSession {
         std::vector<std::string> args;
         if (data_dir)
             args = {"--data-dir", data_dir->string()};
-        EXPECT_EQ(run_child(PELLIX_HEADLESS_PATH, args,
-                            {.input = in, .output = out, .errors = err, .env = env, .unset = unset}),
-                  0);
+        EXPECT_EQ(
+            run_child(PELLIX_HEADLESS_PATH, args,
+                      {.input = in, .output = out, .errors = err, .env = env, .unset = unset}),
+            0);
 
         HeadlessRun result;
         result.log = read_file(err);

@@ -4,16 +4,17 @@
 #include "temp_vault.h"
 #include "test_support.h"
 #include "vault/change_debouncer.h"
-#include "vault/inotify_watch_backend.h"
+#include "vault/watch_backend.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 
-// These tests run the real inotify backend and the real debouncer on the real clock. Their
-// verdicts hold at any machine speed: they wait for conditions (the timeouts only bound a
-// hang) and never count events that a slow machine could split or merge differently.
+// These tests run the system's real backend (inotify, ReadDirectoryChangesW) and the real
+// debouncer on the real clock. Their verdicts hold at any machine speed: they wait for
+// conditions (the timeouts only bound a hang) and never count events that a slow machine
+// could split or merge differently.
 
 namespace pellix {
 namespace {
@@ -67,7 +68,7 @@ class RecordedPipeline {
               std::lock_guard guard(lock_);
               batches_.push_back(batch);
           }) {
-        auto backend = InotifyWatchBackend::create({
+        auto backend = create_watch_backend({
             .on_change =
                 [this](FileChange change) {
                     const auto before = Clock::now();
@@ -110,7 +111,7 @@ class RecordedPipeline {
     std::optional<Clock::time_point> first_arrival_;
     Clock::time_point last_arrival_;
     ChangeDebouncer debouncer_;
-    std::unique_ptr<InotifyWatchBackend> backend_;
+    std::unique_ptr<WatchBackend> backend_;
 };
 
 // How many events the handler emits for these batches, leaving one path's changes out.

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace pellix {
@@ -41,6 +42,12 @@ bool move_into_place(const std::wstring& temp, const std::wstring& target, DWORD
         const DWORD error = ::GetLastError();
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 100)
             return false;
+        // A directory in the way stays there: no point in waiting.
+        const DWORD attributes = ::GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            ::SetLastError(error);
+            return false;
+        }
         ::Sleep(10);
     }
 }
@@ -91,8 +98,18 @@ std::expected<void, FileReplaceError> replace_file(const std::filesystem::path& 
     const DWORD flags = existing == ExistingTarget::Replace
                             ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH
                             : MOVEFILE_WRITE_THROUGH;
-    if (!move_into_place(temp_name, target_name, flags))
-        return fail(Step::Rename);
+    if (!move_into_place(temp_name, target_name, flags)) {
+        // Windows refuses a move onto a directory as access denied; say what it is, as the
+        // POSIX rename does.
+        const DWORD error = ::GetLastError();
+        const DWORD attributes = ::GetFileAttributesW(target_name.c_str());
+        ::DeleteFileW(temp_name.c_str());
+        const bool onto_directory = error == ERROR_ACCESS_DENIED &&
+                                    attributes != INVALID_FILE_ATTRIBUTES &&
+                                    (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        return std::unexpected(
+            FileReplaceError{Step::Rename, onto_directory ? EISDIR : win::errno_from_win32(error)});
+    }
     return {};
 }
 
