@@ -404,23 +404,27 @@ class WriterWithRealTrash : public WriterThroughRouter {
 };
 
 TEST_F(WriterWithRealTrash, DeleteMovesTheFileToTheRecycleBin) {
+#ifndef _WIN32
     const std::filesystem::path data_home = tmp_.root() / "data-home";
     std::filesystem::create_directories(data_home);
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";
     ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+#endif
 
     init();
     const json task = ok("create_task", {{"options", {{"title", "Trash me"}}}});
     ok("delete_task", {{"id", task["id"]}, {"permanent", false}});
     EXPECT_FALSE(std::filesystem::exists(task_path("trash-me.md")));
-    EXPECT_TRUE(std::filesystem::exists(data_home / "Trash" / "files" / "trash-me.md"));
     EXPECT_TRUE(ok("list_tasks", json::object()).empty());
 
+#ifndef _WIN32  // the Windows recycle bin is the system's own, with no folder to look into
+    EXPECT_TRUE(std::filesystem::exists(data_home / "Trash" / "files" / "trash-me.md"));
     if (old)
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         ::unsetenv("XDG_DATA_HOME");
+#endif
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "temp_vault.h"
 #include "test_support.h"
 #include "vault/change_debouncer.h"
-#include "vault/inotify_watch_backend.h"
+#include "vault/watch_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,10 @@
 #include <functional>
 #include <set>
 
-// These tests run the real inotify backend and the real debouncer on the real clock. Their
-// verdicts hold at any machine speed: they wait for conditions (the timeouts only bound a
-// hang) and never count events that a slow machine could split or merge differently.
+// These tests run the system's real backend (inotify, ReadDirectoryChangesW) and the real
+// debouncer on the real clock. Their verdicts hold at any machine speed: they wait for
+// conditions (the timeouts only bound a hang) and never count events that a slow machine
+// could split or merge differently.
 
 namespace pellix {
 namespace {
@@ -81,7 +82,7 @@ class RecordedPipeline {
               std::lock_guard guard(lock_);
               batches_.push_back(batch);
           }) {
-        auto backend = InotifyWatchBackend::create({
+        auto backend = create_watch_backend({
             .on_change =
                 [this](FileChange change) {
                     const auto before = Clock::now();
@@ -124,7 +125,7 @@ class RecordedPipeline {
     std::optional<Clock::time_point> first_arrival_;
     Clock::time_point last_arrival_;
     ChangeDebouncer debouncer_;
-    std::unique_ptr<InotifyWatchBackend> backend_;
+    std::unique_ptr<WatchBackend> backend_;
 };
 
 TEST(VaultWatcher, AnOutsideChangeIsEmittedNoSoonerThanTheQuietPeriod) {

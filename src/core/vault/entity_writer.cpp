@@ -1,6 +1,8 @@
 #include "vault/entity_writer.h"
 
+#include "file_status.h"
 #include "log.h"
+#include "utf8_path.h"
 #include "vault/atomic_write.h"
 #include "vault/entity_file_name.h"
 #include "vault/entity_id.h"
@@ -8,8 +10,6 @@
 #include "vault/front_matter_edit.h"
 #include "vault/text_file.h"
 #include "vault/utc_timestamp.h"
-
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -268,12 +268,12 @@ std::expected<void, VaultError> EntityWriter::delete_task(const std::string& id,
     WritingScope writing(vault_);
 
     if (permanent) {
-        if (::unlink(task->path.c_str()) != 0)
+        if (const int error = remove_file_path(task->path); error != 0)
             return std::unexpected(
-                VaultError::write_error(task->path, "Failed to delete: " + os_error_text(errno)));
+                VaultError::write_error(task->path, "Failed to delete: " + os_error_text(error)));
         log::info(kTarget, "Task permanently deleted: \"{}\" | Path: {}", task->title, task->path);
     } else {
-        if (auto trashed = platform_.move_to_trash(task->path); !trashed)
+        if (auto trashed = platform_.move_to_trash(path_from_utf8(task->path)); !trashed)
             return std::unexpected(
                 VaultError::write_error(task->path, "Failed to move to trash: " + trashed.error()));
         log::info(kTarget, "Task trashed: \"{}\" | Path: {}", task->title, task->path);

@@ -1,11 +1,11 @@
 #include "vault/vault_manager.h"
 
+#include "file_status.h"
 #include "log.h"
+#include "utf8_path.h"
 #include "vault/entity_id.h"
 #include "vault/scanner.h"
 #include "vault/text_file.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,8 +22,7 @@ VaultError not_initialized() {
 }
 
 bool directory_exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return is_directory_path(path);
 }
 
 template <typename Record, typename Maps>
@@ -196,7 +195,7 @@ AppliedChanges VaultManager::apply_changes(const std::vector<FileChange>& change
     for (const std::string& path : paths) {
         if (whole)
             break;
-        const std::string name = std::filesystem::path(path).filename().string();
+        const std::string name = path_to_utf8(path_from_utf8(path).filename());
         for (const auto& [kind, directory] : directories) {
             if (join_vault_path(*directory, name) != path)
                 continue;
