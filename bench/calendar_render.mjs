@@ -105,7 +105,23 @@ try {
   }
   const monthCards = await page.$$eval('[data-testid="month-day"] [data-testid="task-card"]', (all) => all.length);
 
+  // This Week's board: from the calendar mode to the kanban mode, until its cards are painted.
+  await page.click('[data-testid="nav-this-week"]');
+  await page.waitForSelector('[data-testid="view-mode-calendar"]');
+  const board = [];
+  for (let run = 0; run < runs; run++) {
+    await page.click('[data-testid="view-mode-calendar"]');
+    await waitGone(page, '[data-testid="board"]');
+    board.push(await timeUntil(page, 'view-mode-kanban', '[data-testid="board"] [data-testid="task-card"]'));
+    console.error(`week board run ${run + 1}: ${board.at(-1).toFixed(1)} ms`);
+  }
+  const columns = await page.$$eval('section[data-testid^="board-column-"]', (all) =>
+    all.map((element) => element.getAttribute('aria-label')),
+  );
+
   // A drag between two days of the grid: from the release until the card shows there.
+  await page.click('[data-testid="nav-calendar"]');
+  await page.waitForSelector('[data-testid="month-day"] [data-testid="task-card"]', { timeout: 120_000 });
   const drags = [];
   const cells = await page.$$eval('[data-testid="month-day"]:not([data-outside])', (all) =>
     all.map((cell) => cell.dataset.date),
@@ -161,26 +177,13 @@ try {
     console.error(`drag run ${run + 1}: ${drags.at(-1).toFixed(1)} ms`);
   }
 
-  // This Week's board: from the calendar mode to the kanban mode, until its cards are painted.
-  await page.click('[data-testid="nav-this-week"]');
-  const board = [];
-  for (let run = 0; run < runs; run++) {
-    await page.click('[data-testid="view-mode-calendar"]');
-    await waitGone(page, '[data-testid="board"]');
-    board.push(await timeUntil(page, 'view-mode-kanban', '[data-testid="board"] [data-testid="task-card"]'));
-    console.error(`week board run ${run + 1}: ${board.at(-1).toFixed(1)} ms`);
-  }
-  const columns = await page.$$eval('section[data-testid^="board-column-"]', (all) =>
-    all.map((element) => element.getAttribute('aria-label')),
-  );
-
   const ms = (value) => `${value.toFixed(1)} ms`;
   const line = (name, values) =>
     console.log(`${name} over ${values.length} runs: median ${ms(quantile(values, 0.5))}, p99 ${ms(quantile(values, 0.99))}`);
   console.log(`tasks: ${TASKS}; cards in the month grid: ${monthCards}; week board: ${columns.join(' | ')}`);
   line('month grid first paint', month);
   line('This Week board first paint', board);
-  line('drag to another day, release to card on its new day', drags);
+  if (drags.length > 0) line('drag to another day, release to card on its new day', drags);
 } finally {
   await app.stop();
   await session.stop();
