@@ -18,6 +18,12 @@ bool is_directory_path(const std::string& path) {
     return attributes(path, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool is_plain_file_entry(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return attributes(path, data) &&
+           (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
 bool path_entry_exists(const std::string& path) {
     return ::GetFileAttributesW(win::wide_path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
