@@ -5,6 +5,7 @@ import { useEntitySelectors } from '../data/use-entity-selectors';
 import { projectStatusColor } from '../text/statuses';
 import { useNavigationStore } from '../state/navigation-store';
 import { selectionsEqual, type NavViewId, type Selection } from '../state/selection';
+import { AttentionEntry } from './AttentionEntry';
 import { StatusDot } from './StatusDot';
 
 const FIXED_VIEWS: { id: NavViewId; key: string; icon: LucideIcon }[] = [
@@ -80,6 +81,9 @@ export function SidebarNav() {
         <Folder size={14} strokeWidth={1.75} className="text-muted" />
         <span className="truncate font-medium">{t('view.noArea')}</span>
       </Entry>
+      <div className="mt-auto pt-2">
+        <AttentionEntry />
+      </div>
     </nav>
   );
 }
