@@ -137,9 +137,12 @@ ScannedDirectory scan_directory_reporting(EntityKind kind, const std::string& di
             out.skipped.push_back(explain_skipped_file(
                 kind, join_vault_path(directory, lossy_utf8((*names)[i])), result.error()));
     }
-    for (const std::string& name : candidates->over_limit)
-        out.skipped.push_back({.reason = SkippedFile::Reason::OverLimit,
-                               .path = join_vault_path(directory, lossy_utf8(name))});
+    for (const std::string& name : candidates->over_limit) {
+        SkippedFile skipped;
+        skipped.reason = SkippedFile::Reason::OverLimit;
+        skipped.path = join_vault_path(directory, lossy_utf8(name));
+        out.skipped.push_back(std::move(skipped));
+    }
     return out;
 }
 

@@ -56,7 +56,8 @@ void place_yaml_error(SkippedFile& out, const std::string& error) {
 }  // namespace
 
 SkippedFile explain_skipped_file(EntityKind, const std::string& path, const VaultError& error) {
-    SkippedFile out{.reason = SkippedFile::Reason::Unreadable, .path = path};
+    SkippedFile out;
+    out.path = path;
     if (error.kind != VaultErrorKind::ParseError) {
         out.message = error.message;
         struct stat st {};
