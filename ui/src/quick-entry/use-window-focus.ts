@@ -9,11 +9,18 @@ export function useWindowFocus(onGained: () => void, onLost: () => void): void {
   const gained = useStableCallback(onGained);
   const lost = useStableCallback(onLost);
   useEffect(() => {
+    // A window hidden while it had the focus may be shown again without a new focus
+    // event in the page: its becoming visible counts as gaining the focus too.
+    const shown = () => {
+      if (document.visibilityState === 'visible') gained();
+    };
     window.addEventListener('focus', gained);
     window.addEventListener('blur', lost);
+    document.addEventListener('visibilitychange', shown);
     return () => {
       window.removeEventListener('focus', gained);
       window.removeEventListener('blur', lost);
+      document.removeEventListener('visibilitychange', shown);
     };
   }, [gained, lost]);
 }
