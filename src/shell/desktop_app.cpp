@@ -185,6 +185,8 @@ std::expected<void, std::string> DesktopApp::createQuickPane() {
     if (!quickPane_)
         return std::unexpected(std::string("Failed to create quick pane window: no window"));
     quickPane_->centreOnPrimaryScreen();
+    // Shown by the shortcut, the window asks for the focus by the time of that press.
+    quickPane_->userActionTime = [this] { return shortcuts_ ? shortcuts_->lastPressTime() : 0u; };
     // The window lives as long as the process: a close request only hides it.
     quickPane_->onCloseRequested = [this] {
         quickPane_->QWidget::hide();

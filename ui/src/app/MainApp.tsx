@@ -4,11 +4,13 @@ import { Toaster } from 'sonner';
 import { useTranslation } from 'react-i18next';
 import { preferencesQuery } from '../data/preferences';
 import { TOAST_OPTIONS } from '../data/toasts';
+import { useTaskCreatedListener } from '../data/use-task-created';
 import { useVaultChangedListener } from '../data/use-vault-changed';
 import { vaultConfiguredQuery } from '../data/vault-status';
 import { AppFrame } from '../frame/AppFrame';
 import { FirstRunScreen } from '../frame/FirstRunScreen';
 import { Overlays } from '../frame/Overlays';
+import { PreferencesDialog } from '../settings/PreferencesDialog';
 import { usePreferencesShortcut } from '../frame/use-preferences-shortcut';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
@@ -19,6 +21,7 @@ function Screens() {
   const { t } = useTranslation();
   const configured = useQuery(vaultConfiguredQuery);
   useVaultChangedListener();
+  useTaskCreatedListener();
   usePreferencesShortcut();
   const body = useViewBody();
   if (configured.isPending) {
@@ -46,6 +49,7 @@ export function MainApp() {
       <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
         <Screens />
         <Overlays />
+        <PreferencesDialog />
       </Tooltip.Provider>
       <ThemedToaster />
     </ThemeProvider>

@@ -64,6 +64,8 @@ export const stringsEn: Record<string, string> = {
   'preferences.vault.ignorePatternsDescription':
     'File patterns to exclude from scanning. Supports wildcards (e.g., "*.tmp", "draft-*").',
   'preferences.vault.ignorePatternsPlaceholder': 'Add pattern and press Enter',
+  'preferences.vault.removeTag': 'Remove {{pattern}} tag',
+  'preferences.vault.clearDirectory': 'Clear {{name}}',
   'preferences.quickEntry.info':
     "The Quick Entry panel lets you capture tasks from anywhere on macOS using a global keyboard shortcut. The shortcut works while the app is running, even when it's in the background or you're in a fullscreen app.",
   'preferences.quickEntry.keyboardShortcuts': 'Keyboard Shortcuts',
@@ -80,11 +82,13 @@ export const stringsEn: Record<string, string> = {
   'preferences.quickEntry.shortcutDue': 'Open due date picker',
   'preferences.quickEntry.shortcutStatus': 'Open status picker',
   'preferences.quickEntry.shortcutDismiss': 'Close panel',
+  'preferences.quickEntry.recording': 'Press shortcut...',
   'preferences.advanced.info':
     'About this app, links to documentation and support, and access to settings data.',
   'preferences.advanced.about': 'About',
   'preferences.advanced.version': 'Version',
   'preferences.advanced.websiteAndDocs': 'Website & Docs',
+  'preferences.advanced.github': 'GitHub',
   'preferences.advanced.settingsAndRecovery': 'Settings & Recovery',
   'preferences.advanced.openSettingsDir': 'Open Settings Directory',
   'preferences.appearance.colorTheme': 'Color Theme',
@@ -266,9 +270,26 @@ export const stringsEn: Record<string, string> = {
   'frame.notConfigured.title': 'Set up your vault',
   'frame.notConfigured.body':
     'Pellix has no task, project and area directories yet. Choose them in Preferences to get started.',
-  'frame.notConfigured.action': 'Open Preferences',
-  'quickPane.title': 'Quick Entry',
-  'quickPane.placeholder': 'New task',
+  'frame.notConfigured.action': 'Choose Folders',
+  'frame.missingDirectory.title': 'Vault folder not found',
+  'frame.missingDirectory.body':
+    'The folder {{path}} cannot be found. It may be on a drive that is not connected, or it was moved or renamed.',
+  'frame.missingDirectory.retry': 'Try Again',
+  'quickEntry.title': 'Task title',
+  'quickEntry.titlePlaceholder': 'New task...',
+  'quickEntry.notes': 'Notes',
+  'quickEntry.notesPlaceholder': 'Notes...',
+  'quickEntry.scheduled': 'Scheduled',
+  'quickEntry.due': 'Due',
+  'quickEntry.defer': 'Defer',
+  'quickEntry.project': 'Project',
+  'quickEntry.noProjects': 'No projects',
+  'quickEntry.area': 'Area',
+  'quickEntry.noAreas': 'No areas',
+  'quickEntry.cancel': 'Cancel',
+  'quickEntry.save': 'Save',
+  'quickEntry.failed': 'Something went wrong',
+  'quickEntry.pressEscape': 'Press Escape to close',
 
   // Sidebar
   'sidebar.label': 'Sidebar',
