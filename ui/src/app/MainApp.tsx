@@ -2,6 +2,7 @@ import { useQuery } from '@tanstack/react-query';
 import { Tooltip } from 'radix-ui';
 import { Toaster } from 'sonner';
 import { useTranslation } from 'react-i18next';
+import { CommandContextReact, useMainWindowCommands } from '../commands/use-commands';
 import { preferencesQuery } from '../data/preferences';
 import { TOAST_OPTIONS } from '../data/toasts';
 import { useVaultChangedListener } from '../data/use-vault-changed';
@@ -9,7 +10,6 @@ import { vaultConfiguredQuery } from '../data/vault-status';
 import { AppFrame } from '../frame/AppFrame';
 import { FirstRunScreen } from '../frame/FirstRunScreen';
 import { Overlays } from '../frame/Overlays';
-import { usePreferencesShortcut } from '../frame/use-preferences-shortcut';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
 import { TaskDetailPanel } from '../views/task-detail/TaskDetailPanel';
@@ -19,7 +19,6 @@ function Screens() {
   const { t } = useTranslation();
   const configured = useQuery(vaultConfiguredQuery);
   useVaultChangedListener();
-  usePreferencesShortcut();
   const body = useViewBody();
   if (configured.isPending) {
     return (
@@ -41,12 +40,15 @@ function ThemedToaster() {
 /** The main window's page. */
 export function MainApp() {
   const preferences = useQuery(preferencesQuery);
+  const commandContext = useMainWindowCommands();
   return (
     <ThemeProvider preferencesTheme={preferences.data?.theme}>
-      <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
-        <Screens />
-        <Overlays />
-      </Tooltip.Provider>
+      <CommandContextReact.Provider value={commandContext}>
+        <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
+          <Screens />
+          <Overlays />
+        </Tooltip.Provider>
+      </CommandContextReact.Provider>
       <ThemedToaster />
     </ThemeProvider>
   );

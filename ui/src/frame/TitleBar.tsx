@@ -5,7 +5,7 @@ import { CaptionButtons } from './CaptionButtons';
 import { SidebarToggle } from './SidebarToggle';
 import { TrafficLights } from './TrafficLights';
 import { useTitleBarKind } from './use-title-bar-kind';
-import { windowActions } from './window-actions';
+import { windowActions } from '../commands/window-actions';
 
 const isOnControl = (event: MouseEvent) =>
   (event.target as HTMLElement).closest('button, [role="button"], input, a') !== null;
