@@ -8,8 +8,10 @@ import { TOAST_OPTIONS } from '../data/toasts';
 import { useVaultChangedListener } from '../data/use-vault-changed';
 import { vaultConfiguredQuery } from '../data/vault-status';
 import { AppFrame } from '../frame/AppFrame';
+import { CommandPalette } from '../frame/CommandPalette';
 import { FirstRunScreen } from '../frame/FirstRunScreen';
 import { Overlays } from '../frame/Overlays';
+import { QuickSearch } from '../frame/QuickSearch';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
 import { TaskDetailPanel } from '../views/task-detail/TaskDetailPanel';
@@ -47,6 +49,8 @@ export function MainApp() {
         <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
           <Screens />
           <Overlays />
+          <CommandPalette />
+          <QuickSearch />
         </Tooltip.Provider>
       </CommandContextReact.Provider>
       <ThemedToaster />

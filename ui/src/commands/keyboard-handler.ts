@@ -18,9 +18,10 @@ export function commandForKey(event: KeyboardEvent, context: CommandContext): st
 }
 
 /**
- * Listens to key presses on the whole document and runs the matching command. Escape's
- * default action (leaving fullscreen, stopping a load) is cancelled at the start of
- * dispatch; components still see the key. Returns the function that removes both.
+ * Listens to key presses on the whole document and runs the matching command, and cancels
+ * the web engine's own meaning of Escape (leaving fullscreen, stopping a load). Escape is
+ * cancelled once the press has gone through the page, not at its start: dialogs and popovers
+ * close on an Escape nobody has cancelled yet. Returns the function that removes both.
  */
 export function installKeyboardHandler(
   getContext: () => CommandContext,
@@ -30,7 +31,6 @@ export function installKeyboardHandler(
     if (event.key === 'Escape') event.preventDefault();
   };
   const onKeyDown = (event: KeyboardEvent) => {
-    // Escape is cancelled for every press, so it tells nothing about being handled.
     if (event.key === 'Escape') return;
     const context = getContext();
     const id = commandForKey(event, context);
@@ -39,11 +39,11 @@ export function installKeyboardHandler(
     void executeCommand(id, context);
   };
   const view = target.defaultView ?? window;
-  view.addEventListener('keydown', onEscape, { capture: true });
+  view.addEventListener('keydown', onEscape);
   // Bubble phase: a component that handled the key has cancelled it by now.
   target.addEventListener('keydown', onKeyDown);
   return () => {
-    view.removeEventListener('keydown', onEscape, { capture: true });
+    view.removeEventListener('keydown', onEscape);
     target.removeEventListener('keydown', onKeyDown);
   };
 }

@@ -9,6 +9,7 @@ import {
   getCommandLabel,
   registerCommands,
 } from './registry';
+import { groupForPalette } from './palette-groups';
 import { testContext } from './test-context';
 import type { Command } from './types';
 
@@ -160,5 +161,31 @@ describe('getAllCommands with the main window commands', () => {
     expect(result).toContain('reveal-in-finder');
     expect(result).not.toContain('open-in-obsidian');
     expect(result).not.toContain('delete-task');
+  });
+});
+
+describe('groupForPalette', () => {
+  it('puts navigation first, areas second, and unknown groups after other', () => {
+    registerMainWindowCommands();
+    const context = testContext({
+      areas: [makeArea({ id: 'w', title: 'Go Work' })],
+      tasks: [makeTask({ id: 't1', title: 'A task' })],
+      openTaskId: 't1',
+    });
+    const groups = groupForPalette(getAllCommands(context)).map(([group]) => group);
+    expect(groups).toEqual([
+      'navigation',
+      'areas',
+      'tasks',
+      'view',
+      'settings',
+      'help',
+      'app',
+      'other',
+      'file',
+      'clipboard',
+    ]);
+    const found = groupForPalette(getAllCommands(context, 'go', translate)).map(([g]) => g);
+    expect(found.slice(0, 2)).toEqual(['navigation', 'areas']);
   });
 });
