@@ -163,6 +163,19 @@ CommandResult PlatformOperations::run(ShellWindow& caller, const std::string& na
             auto installed = menu_->install(caller, args.value("menu", nlohmann::json()));
             return installed ? ok_null() : string_error(installed.error());
         }
+        if (op == "popup_app_menu") {
+            // The page gives CSS pixels; the page's zoom turns them into widget pixels.
+            const double zoom = caller.zoomFactor();
+            const auto coordinate = [&](const char* key) {
+                const auto found = args.find(key);
+                return found != args.end() && found->is_number()
+                           ? static_cast<int>(found->get<double>() * zoom)
+                           : 0;
+            };
+            const QPoint at(coordinate("x"), coordinate("y"));
+            auto shown = menu_->popupAppMenu(caller, at);
+            return shown ? ok_null() : string_error(shown.error());
+        }
         if (op == "popup") {
             auto chosen = menu_->popup(args.value("items", nlohmann::json()));
             if (!chosen)

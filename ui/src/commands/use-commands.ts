@@ -4,6 +4,8 @@ import { createCommandContext } from './command-context';
 import { registerMainWindowCommands } from './index';
 import { installKeyboardHandler } from './keyboard-handler';
 import { loadPlatform } from './platform-info';
+import { useAppMenu } from './use-app-menu';
+import { useContextMenus } from './use-context-menus';
 import type { CommandContext } from './types';
 
 let registered = false;
@@ -25,6 +27,8 @@ export function useMainWindowCommands(): CommandContext {
     void loadPlatform();
     return installKeyboardHandler(() => context);
   }, [context]);
+  useAppMenu(context);
+  useContextMenus(context);
   return context;
 }
 

@@ -1,6 +1,7 @@
 import type { MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { currentWindow } from '../platform';
+import { AppMenuButton } from './AppMenuButton';
 import { CaptionButtons } from './CaptionButtons';
 import { SidebarToggle } from './SidebarToggle';
 import { TrafficLights } from './TrafficLights';
@@ -36,6 +37,7 @@ export function TitleBar({ sidebarToggles = true }: { sidebarToggles?: boolean }
     >
       <div className="z-10 flex items-center gap-1.5 pl-2">
         {kind === 'macos' && <TrafficLights />}
+        {kind === 'windows' && <AppMenuButton />}
         {sidebarToggles && <SidebarToggle side="left" />}
       </div>
       <div
