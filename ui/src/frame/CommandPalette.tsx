@@ -57,7 +57,7 @@ export function CommandPalette() {
           <Dialog.Description className="sr-only">
             {t('commandPalette.placeholder')}
           </Dialog.Description>
-          <Cmdk shouldFilter={false} loop label={t('commandPalette.title')}>
+          <Cmdk shouldFilter={false} vimBindings={false} loop label={t('commandPalette.title')}>
             <Cmdk.Input
               {...{ [PALETTE_INPUT_ATTRIBUTE]: '' }}
               value={query}

@@ -142,7 +142,7 @@ export function QuickSearch() {
           <Dialog.Description className="sr-only">
             {t('quickSearch.description')}
           </Dialog.Description>
-          <Cmdk shouldFilter={false} loop label={t('quickSearch.title')}>
+          <Cmdk shouldFilter={false} vimBindings={false} loop label={t('quickSearch.title')}>
             <Cmdk.Input
               {...{ [PALETTE_INPUT_ATTRIBUTE]: '' }}
               value={query}
