@@ -51,7 +51,7 @@ export function CommandPalette() {
         <Dialog.Overlay className="fixed inset-0 z-40 bg-black/30" />
         <Dialog.Content
           data-testid="command-palette"
-          className="fixed top-[15vh] left-1/2 z-50 w-[min(620px,90vw)] -translate-x-1/2 overflow-hidden rounded-xl border border-line bg-app shadow-[var(--shadow)]"
+          className="fixed inset-x-0 top-[15vh] z-50 mx-auto w-[min(620px,90vw)] overflow-hidden rounded-xl border border-line bg-app shadow-[var(--shadow)]"
         >
           <Dialog.Title className="sr-only">{t('commandPalette.title')}</Dialog.Title>
           <Dialog.Description className="sr-only">
