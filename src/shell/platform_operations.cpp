@@ -288,6 +288,18 @@ void PlatformOperations::addAppOperations() {
         [this](ShellWindow& caller, const nlohmann::json& args) {
             return done(menu_->install(caller, args.value("menu", nlohmann::json())));
         });
+    add("menu|popup_app_menu", {optional("x", ArgType::Any), optional("y", ArgType::Any)},
+        [this](ShellWindow& caller, const nlohmann::json& args) {
+            // The page gives CSS pixels; the page's zoom turns them into widget pixels.
+            const double zoom = caller.zoomFactor();
+            const auto coordinate = [&](const char* key) {
+                const auto found = args.find(key);
+                return found != args.end() && found->is_number()
+                           ? static_cast<int>(found->get<double>() * zoom)
+                           : 0;
+            };
+            return done(menu_->popupAppMenu(caller, QPoint(coordinate("x"), coordinate("y"))));
+        });
     add("menu|popup", {optional("items", ArgType::Any)},
         [this](ShellWindow&, const nlohmann::json& args) {
             auto chosen = menu_->popup(args.value("items", nlohmann::json()));

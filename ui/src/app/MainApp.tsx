@@ -2,16 +2,18 @@ import { useQuery } from '@tanstack/react-query';
 import { Tooltip } from 'radix-ui';
 import { Toaster } from 'sonner';
 import { useTranslation } from 'react-i18next';
+import { CommandContextReact, useMainWindowCommands } from '../commands/use-commands';
 import { preferencesQuery } from '../data/preferences';
 import { TOAST_OPTIONS } from '../data/toasts';
 import { useTaskCreatedListener } from '../data/use-task-created';
 import { useVaultChangedListener } from '../data/use-vault-changed';
 import { vaultConfiguredQuery } from '../data/vault-status';
 import { AppFrame } from '../frame/AppFrame';
+import { CommandPalette } from '../frame/CommandPalette';
 import { FirstRunScreen } from '../frame/FirstRunScreen';
 import { Overlays } from '../frame/Overlays';
+import { QuickSearch } from '../frame/QuickSearch';
 import { PreferencesDialog } from '../settings/PreferencesDialog';
-import { usePreferencesShortcut } from '../frame/use-preferences-shortcut';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
 import { TaskDetailPanel } from '../views/task-detail/TaskDetailPanel';
@@ -22,7 +24,6 @@ function Screens() {
   const configured = useQuery(vaultConfiguredQuery);
   useVaultChangedListener();
   useTaskCreatedListener();
-  usePreferencesShortcut();
   const body = useViewBody();
   if (configured.isPending) {
     return (
@@ -44,13 +45,18 @@ function ThemedToaster() {
 /** The main window's page. */
 export function MainApp() {
   const preferences = useQuery(preferencesQuery);
+  const commandContext = useMainWindowCommands();
   return (
     <ThemeProvider preferencesTheme={preferences.data?.theme}>
-      <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
-        <Screens />
-        <Overlays />
-        <PreferencesDialog />
-      </Tooltip.Provider>
+      <CommandContextReact.Provider value={commandContext}>
+        <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
+          <Screens />
+          <Overlays />
+          <PreferencesDialog />
+          <CommandPalette />
+          <QuickSearch />
+        </Tooltip.Provider>
+      </CommandContextReact.Provider>
       <ThemedToaster />
     </ThemeProvider>
   );
