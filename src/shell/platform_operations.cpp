@@ -7,7 +7,10 @@
 #include "page_origin.h"
 #include "platform.h"
 #include "shell_window.h"
+#include "updater.h"
 #include "window_registry.h"
+
+#include <QPointer>
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -149,6 +152,11 @@ CommandResult PlatformOperations::run(ShellWindow& caller, const std::string& na
                 hooks_.restart();
             return ok_null();
         }
+        if (op == "reload_page") {
+            if (hooks_.reloadPage)
+                hooks_.reloadPage(caller);
+            return ok_null();
+        }
     }
     if (group == "app") {
         if (op == "name")
@@ -211,8 +219,13 @@ CommandResult PlatformOperations::run(ShellWindow& caller, const std::string& na
             return ok_null();
         }
     }
+    if (group == "deep_link" && op == "listening") {
+        if (hooks_.linksListening)
+            hooks_.linksListening(caller);
+        return ok_null();
+    }
     if (group == "deep_link" && op == "get_current") {
-        const QStringList links = hooks_.launchLinks ? hooks_.launchLinks() : QStringList();
+        const QStringList links = hooks_.takeLaunchLinks ? hooks_.takeLaunchLinks() : QStringList();
         if (links.isEmpty())
             return ok_null();
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -221,6 +234,36 @@ CommandResult PlatformOperations::run(ShellWindow& caller, const std::string& na
         return list;
     }
     return string_error(unknown_command_text(name));
+}
+
+bool PlatformOperations::runAsync(ShellWindow& caller, const std::string& name,
+                                  const nlohmann::json&, std::function<void(CommandResult)> done) {
+    if (!name.starts_with("plugin:updater|"))
+        return false;
+    const std::string_view op = std::string_view(name).substr(15);
+    if (!updater_) {
+        done(string_error("Updates are not available"));
+        return true;
+    }
+    if (op == "check") {
+        updater_->check(std::move(done));
+        return true;
+    }
+    if (op == "download_and_install") {
+        // Progress goes to the page that asked, as long as it exists.
+        QPointer<ShellWindow> window(&caller);
+        const QString label = caller.label();
+        updater_->downloadAndInstall(
+            [this, window, label](qint64 received, qint64 total) {
+                if (window)
+                    windows_.sendEvent(QStringLiteral("updater://progress"),
+                                       {{"downloaded", received}, {"total", total}}, label);
+            },
+            std::move(done));
+        return true;
+    }
+    done(string_error(unknown_command_text(name)));
+    return true;
 }
 
 CommandResult PlatformOperations::runWindow(ShellWindow& w, std::string_view op,

@@ -13,6 +13,8 @@ import { usePreferencesShortcut } from '../frame/use-preferences-shortcut';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
 import { TaskDetailPanel } from '../views/task-detail/TaskDetailPanel';
+import { CrashBoundary } from './CrashBoundary';
+import { useDeepLinks } from './use-deep-links';
 import { useViewBody } from './use-view-body';
 
 function Screens() {
@@ -20,6 +22,7 @@ function Screens() {
   const configured = useQuery(vaultConfiguredQuery);
   useVaultChangedListener();
   usePreferencesShortcut();
+  useDeepLinks(configured.data === true);
   const body = useViewBody();
   if (configured.isPending) {
     return (
@@ -42,12 +45,14 @@ function ThemedToaster() {
 export function MainApp() {
   const preferences = useQuery(preferencesQuery);
   return (
-    <ThemeProvider preferencesTheme={preferences.data?.theme}>
-      <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
-        <Screens />
-        <Overlays />
-      </Tooltip.Provider>
-      <ThemedToaster />
-    </ThemeProvider>
+    <CrashBoundary>
+      <ThemeProvider preferencesTheme={preferences.data?.theme}>
+        <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
+          <Screens />
+          <Overlays />
+        </Tooltip.Provider>
+        <ThemedToaster />
+      </ThemeProvider>
+    </CrashBoundary>
   );
 }

@@ -430,4 +430,27 @@ export const stringsEn: Record<string, string> = {
   'editor.sourceLabel': 'Markdown source',
   'editor.loadFailed': 'Unable to load editor. Try refreshing the page.',
   'editor.previewLoadFailed': 'Unable to load preview.',
+
+  // Crash screen
+  'crash.title': 'Something went wrong',
+  'crash.body':
+    'The application encountered an unexpected error. Your data has been saved automatically.',
+  'crash.reload': 'Reload Application',
+  'crash.retry': 'Try Again',
+
+  // Updates and the About box
+  'update.available.title': 'Update Available',
+  'update.available.message': 'Version {{version}} is available',
+  'update.upToDate.title': 'Up to Date',
+  'update.upToDate.message': 'You are running the latest version',
+  'update.failed.title': 'Update Check Failed',
+  'update.failed.message': 'Could not check for updates',
+  'update.ask': 'Update available: {{version}}\n\nWould you like to install this update now?',
+  'update.done':
+    'Update completed successfully!\n\nWould you like to restart the app now to use the new version?',
+  'update.installFailed':
+    'Update failed: There was a problem with the automatic download.\n\n{{error}}',
+  'about.name': 'Pellix',
+  'about.version': 'Version: {{version}}',
+  'about.built': 'Built with C++, Qt and React.',
 };
