@@ -1,5 +1,5 @@
 // Time from another program's write of a task file to the `vault-changed` event, with the
-// real inotify watcher and its 100 ms debounce.
+// real inotify watcher, its 100 ms debounce and the re-read of the changed file.
 
 #include "core_platform.h"
 #include "vault/vault_watcher.h"
@@ -31,10 +31,12 @@ void BM_OutsideWriteToVaultChanged(benchmark::State& state) {
         ++events;
         arrived.notify_all();
     });
-    auto watcher = pellix::start_vault_watcher(
-        platform, std::make_shared<std::atomic<bool>>(false),
-        {(root / "tasks").string(), (root / "projects").string(), (root / "areas").string(), {}});
-    if (!watcher) {
+    auto vault =
+        std::make_unique<pellix::VaultManager>(pellix::make_vault_watcher_starter(platform));
+    if (!vault->init({(root / "tasks").string(),
+                      (root / "projects").string(),
+                      (root / "areas").string(),
+                      {}})) {
         state.SkipWithError("watcher failed to start");
         return;
     }
@@ -62,7 +64,7 @@ void BM_OutsideWriteToVaultChanged(benchmark::State& state) {
         state.counters["median_ms"] = millis[millis.size() / 2];
         state.counters["max_ms"] = millis.back();
     }
-    watcher->reset();
+    vault.reset();
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_OutsideWriteToVaultChanged)->Iterations(40)->Unit(benchmark::kMillisecond);

@@ -49,7 +49,9 @@ export default defineConfig({
           include: [
             'src/text/dates.test.ts',
             'src/rules/dates.test.ts',
+            'src/rules/calendar-days.test.ts',
             'src/components/date-picker/*.test.{ts,tsx}',
+            'src/views/today/*.test.ts',
           ],
         },
       },

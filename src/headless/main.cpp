@@ -2,15 +2,14 @@
 // standard input, one JSON answer per line on standard output, events as lines too, logs on
 // standard error. Used by scripts, benchmarks, fuzzing and the core's end-to-end tests.
 
-#include "app_identity.h"
 #include "commands/app_commands.h"
+#include "console_application.h"
 #include "core_platform.h"
 #include "headless_vault.h"
 #include "log.h"
 #include "services/bounded_json.h"
+#include "utf8_path.h"
 #include "worker_pool.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,8 +62,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    pellix::apply_app_identity();
+    pellix::ConsoleApplication app(argc, argv);
 
     pellix::log::set_sink(write_stderr);
     if (const char* env = std::getenv("PELLIX_LOG")) {
@@ -77,7 +75,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--data-dir" && i + 1 < argc) {
-            data_dir = argv[++i];
+            data_dir = pellix::path_from_utf8(argv[++i]);
         } else if (arg == "--log-level" && i + 1 < argc) {
             pellix::log::Level level;
             if (!pellix::log::parse_level(argv[++i], level))
@@ -138,16 +136,12 @@ int main(int argc, char** argv) {
             const std::string cmd = request["cmd"].get<std::string>();
             const nlohmann::json args = request.value("args", nlohmann::json::object());
 
-            const pellix::CommandSpec* spec = router.find(cmd);
-            if (!spec) {
-                print_answer(
-                    id, std::unexpected(nlohmann::ordered_json(pellix::unknown_command_text(cmd))));
+            auto prepared = router.prepare(cmd, args);
+            if (!prepared) {
+                print_answer(id, std::unexpected(std::move(prepared.error())));
                 continue;
             }
-            if (auto rejection = pellix::CommandRouter::validate(*spec, args)) {
-                print_answer(id, std::unexpected(nlohmann::ordered_json(*rejection)));
-                continue;
-            }
+            const pellix::CommandSpec* spec = *prepared;
             if (spec->runs == pellix::RunsOn::Worker) {
                 workers.post([spec, id, args] {
                     print_answer(id, pellix::CommandRouter::run(*spec, args));

@@ -70,15 +70,12 @@ void Bridge::invoke(int callId, const QString& command, const QString& argsJson)
             answer(operations_.run(window_, name, args));
         return;
     }
-    const CommandSpec* spec = router_.find(name);
-    if (!spec) {
-        answer(std::unexpected(nlohmann::ordered_json(unknown_command_text(name))));
+    auto prepared = router_.prepare(name, args);
+    if (!prepared) {
+        answer(std::unexpected(std::move(prepared.error())));
         return;
     }
-    if (auto rejection = CommandRouter::validate(*spec, args)) {
-        answer(std::unexpected(nlohmann::ordered_json(*rejection)));
-        return;
-    }
+    const CommandSpec* spec = *prepared;
     if (spec->runs == RunsOn::UiThread) {
         // Calls arrive on the main thread one by one, so running here keeps their order.
         answer(CommandRouter::run(*spec, args));

@@ -10,8 +10,6 @@
 #include "updater.h"
 #include "window_registry.h"
 
-#include <QPointer>
-
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -21,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 #include <QWindow>
 
@@ -29,6 +28,7 @@ namespace {
 
 constexpr std::string_view kWebviewTarget = "webview";
 
+// A string argument; the table has checked its type, so only absence (or null) is left.
 std::optional<std::string> stringArg(const nlohmann::json& args, const char* key) {
     auto it = args.find(key);
     if (it == args.end() || !it->is_string())
@@ -36,9 +36,20 @@ std::optional<std::string> stringArg(const nlohmann::json& args, const char* key
     return it->get<std::string>();
 }
 
-CommandResult missing(std::string_view name, const char* key) {
-    return string_error(
-        fmt::format("invalid args for command {}: missing required key '{}'", name, key));
+std::string text(const nlohmann::json& args, const char* key) {
+    return args.at(key).get<std::string>();
+}
+
+ArgSpec required(std::string key, ArgType type = ArgType::String) {
+    return {std::move(key), type, true};
+}
+
+ArgSpec optional(std::string key, ArgType type = ArgType::String) {
+    return {std::move(key), type, false};
+}
+
+CommandResult done(const std::expected<void, std::string>& outcome) {
+    return outcome ? ok_null() : string_error(outcome.error());
 }
 
 QString qs(const std::string& text) {
@@ -73,167 +84,247 @@ PlatformOperations::PlatformOperations(WindowRegistry& windows, Platform& platfo
       windows_(windows),
       platform_(platform),
       hooks_(std::move(hooks)),
-      menu_(std::make_unique<AppMenu>(windows, nullptr)) {}
+      menu_(std::make_unique<AppMenu>(windows, nullptr)) {
+    addWindowOperations();
+    addDialogOperations();
+    addSystemOperations();
+    addAppOperations();
+}
 
 PlatformOperations::~PlatformOperations() = default;
 
 CommandResult PlatformOperations::run(ShellWindow& caller, const std::string& name,
                                       const nlohmann::json& args) {
-    const std::string_view full = name;
-    const auto bar = full.find('|');
-    if (bar == std::string_view::npos)
-        return string_error(unknown_command_text(name));
-    const std::string_view group = full.substr(7, bar - 7);  // after "plugin:"
-    const std::string_view op = full.substr(bar + 1);
+    auto prepared = table_.prepare(name, args);
+    if (!prepared)
+        return std::unexpected(std::move(prepared.error()));
+    // Every operation runs on the UI thread. A dialog's nested event loop may run another
+    // page's call meanwhile, so the caller is put back afterwards.
+    ShellWindow* const outer = caller_;
+    caller_ = &caller;
+    CommandResult result = CommandRouter::run(**prepared, args);
+    caller_ = outer;
+    return result;
+}
 
-    if (group == "window")
-        return runWindow(caller, op, args);
-    if (group == "dialog")
-        return runDialog(caller, op, args);
+void PlatformOperations::add(std::string name, std::vector<ArgSpec> args, Operation operation) {
+    table_.add({.name = "plugin:" + std::move(name),
+                .args = std::move(args),
+                .runs = RunsOn::UiThread,
+                .handler = [this, operation = std::move(operation)](const nlohmann::json& a) {
+                    return operation(*caller_, a);
+                }});
+}
 
-    if (group == "event" && op == "emit") {
-        auto event = stringArg(args, "event");
-        if (!event)
-            return missing(name, "event");
-        windows_.sendEvent(qs(*event), args.value("payload", nlohmann::json()),
-                           qs(stringArg(args, "target").value_or("")));
+void PlatformOperations::addWindowOperations() {
+    // Operations that act on the calling window and answer nothing.
+    const auto action = [this](std::string op, std::function<void(ShellWindow&)> act) {
+        add("window|" + std::move(op), {},
+            [act = std::move(act)](ShellWindow& w, const nlohmann::json&) {
+                act(w);
+                return ok_null();
+            });
+    };
+    // Questions about the calling window.
+    const auto query = [this](std::string op, std::function<CommandResult(ShellWindow&)> ask) {
+        add("window|" + std::move(op), {},
+            [ask = std::move(ask)](ShellWindow& w, const nlohmann::json&) { return ask(w); });
+    };
+
+    query("label", [](ShellWindow& w) { return CommandResult(w.label().toStdString()); });
+    action("show", [](ShellWindow& w) { w.QWidget::show(); });
+    action("hide", [](ShellWindow& w) { w.QWidget::hide(); });
+    action("close", [](ShellWindow& w) {
+        QMetaObject::invokeMethod(&w, &QWidget::close, Qt::QueuedConnection);
+    });
+    action("minimize", [](ShellWindow& w) { w.showMinimized(); });
+    action("unminimize", [](ShellWindow& w) { (void)w.unminimize(); });
+    action("maximize", [](ShellWindow& w) { w.showMaximized(); });
+    action("unmaximize", [](ShellWindow& w) { w.showNormal(); });
+    action("toggle_maximize",
+           [](ShellWindow& w) { w.isMaximized() ? w.showNormal() : w.showMaximized(); });
+    action("set_focus", [](ShellWindow& w) { (void)w.set_focus(); });
+    query("start_dragging", [](ShellWindow& w) {
+        if (!w.windowHandle() || !w.windowHandle()->startSystemMove())
+            return string_error("Failed to start dragging the window");
         return ok_null();
-    }
-    if (group == "clipboard" && op == "write_text") {
-        auto text = stringArg(args, "text");
-        if (!text)
-            return missing(name, "text");
-        QGuiApplication::clipboard()->setText(qs(*text));
-        return ok_null();
-    }
-    if (group == "opener") {
-        if (op == "open_url") {
-            auto url = stringArg(args, "url");
-            if (!url)
-                return missing(name, "url");
-            const QUrl target(qs(*url), QUrl::StrictMode);
-            if (!isExternallyOpenable(target))
-                return string_error("Not allowed to open URL: " + *url);
-            if (!QDesktopServices::openUrl(target))
-                return string_error("Failed to open URL: " + *url);
+    });
+    add("window|set_fullscreen", {required("fullscreen", ArgType::Boolean)},
+        [](ShellWindow& w, const nlohmann::json& args) {
+            args.at("fullscreen").get<bool>() ? w.showFullScreen() : w.showNormal();
             return ok_null();
-        }
-        auto path = stringArg(args, "path");
-        if (!path)
-            return missing(name, "path");
-        if (op == "open_path") {
-            auto opened = platform_.open_path(*path);
-            return opened ? ok_null() : string_error(opened.error());
-        }
-        if (op == "reveal_item_in_dir") {
-            auto shown = revealInFileManager(platform_, *path);
-            return shown ? ok_null() : string_error(shown.error());
-        }
+        });
+    query("is_maximized", [](ShellWindow& w) { return CommandResult(w.isMaximized()); });
+    query("is_minimized", [](ShellWindow& w) { return CommandResult(w.isMinimized()); });
+    query("is_fullscreen", [](ShellWindow& w) { return CommandResult(w.isFullScreen()); });
+    query("is_visible", [](ShellWindow& w) { return CommandResult(w.isVisible()); });
+    query("is_focused", [](ShellWindow& w) { return CommandResult(w.isActiveWindow()); });
+    query("inner_size",
+          [](ShellWindow& w) { return CommandResult(sizeOf(w.size(), w.devicePixelRatioF())); });
+    query("outer_size", [](ShellWindow& w) {
+        return CommandResult(sizeOf(w.frameGeometry().size(), w.devicePixelRatioF()));
+    });
+    query("outer_position", [](ShellWindow& w) {
+        const qreal ratio = w.devicePixelRatioF();
+        return CommandResult(nlohmann::ordered_json{{"x", qRound(w.frameGeometry().x() * ratio)},
+                                                    {"y", qRound(w.frameGeometry().y() * ratio)}});
+    });
+    query("scale_factor", [](ShellWindow& w) { return CommandResult(w.devicePixelRatioF()); });
+}
+
+void PlatformOperations::addDialogOperations() {
+    add("dialog|open_folder", {optional("title"), optional("defaultPath")},
+        [](ShellWindow& caller, const nlohmann::json& args) {
+            const QString folder = QFileDialog::getExistingDirectory(
+                &caller, qs(stringArg(args, "title").value_or(kProductName)),
+                qs(stringArg(args, "defaultPath").value_or("")));
+            return folder.isEmpty() ? ok_null() : CommandResult(folder.toStdString());
+        });
+    add("dialog|message", {required("message"), optional("title"), optional("kind")},
+        [](ShellWindow& caller, const nlohmann::json& args) {
+            const std::string kind = stringArg(args, "kind").value_or("info");
+            const auto icon = kind == "error"     ? QMessageBox::Critical
+                              : kind == "warning" ? QMessageBox::Warning
+                                                  : QMessageBox::Information;
+            QMessageBox box(icon, qs(stringArg(args, "title").value_or(kProductName)),
+                            qs(text(args, "message")), QMessageBox::Ok, &caller);
+            box.setTextFormat(Qt::PlainText);  // the text comes from the page: never markup
+            box.exec();
+            return ok_null();
+        });
+    // "ask" answers Yes/No, "confirm" Ok/Cancel; both answer true for the first.
+    for (const auto& [op, buttons] :
+         {std::pair{"ask", QMessageBox::Yes | QMessageBox::No},
+          std::pair{"confirm", QMessageBox::Ok | QMessageBox::Cancel}}) {
+        add(std::string("dialog|") + op, {required("message"), optional("title")},
+            [buttons](ShellWindow& caller, const nlohmann::json& args) {
+                QMessageBox box(QMessageBox::Question,
+                                qs(stringArg(args, "title").value_or(kProductName)),
+                                qs(text(args, "message")), buttons, &caller);
+                box.setTextFormat(Qt::PlainText);
+                const int chosen = box.exec();
+                return CommandResult(chosen == QMessageBox::Yes || chosen == QMessageBox::Ok);
+            });
     }
-    if (group == "os") {
-        if (op == "platform")
-            return CommandResult("linux");
-        if (op == "locale") {
-            const QString locale = QLocale::system().bcp47Name();
-            return locale.isEmpty() ? CommandResult(nullptr) : CommandResult(locale.toStdString());
-        }
-    }
-    if (group == "process") {
-        if (op == "exit") {
-            const int code = args.value("code", nlohmann::json(0)).is_number_integer()
-                                 ? args["code"].get<int>()
-                                 : 0;
+}
+
+void PlatformOperations::addSystemOperations() {
+    add("event|emit", {required("event"), optional("payload", ArgType::Any), optional("target")},
+        [this](ShellWindow&, const nlohmann::json& args) {
+            windows_.sendEvent(qs(text(args, "event")), args.value("payload", nlohmann::json()),
+                               qs(stringArg(args, "target").value_or("")));
+            return ok_null();
+        });
+    add("clipboard|write_text", {required("text")}, [](ShellWindow&, const nlohmann::json& args) {
+        QGuiApplication::clipboard()->setText(qs(text(args, "text")));
+        return ok_null();
+    });
+    add("opener|open_url", {required("url")}, [](ShellWindow&, const nlohmann::json& args) {
+        const std::string url = text(args, "url");
+        const QUrl target(qs(url), QUrl::StrictMode);
+        if (!isExternallyOpenable(target))
+            return string_error("Not allowed to open URL: " + url);
+        if (!QDesktopServices::openUrl(target))
+            return string_error("Failed to open URL: " + url);
+        return ok_null();
+    });
+    add("opener|open_path", {required("path")}, [this](ShellWindow&, const nlohmann::json& args) {
+        return done(platform_.open_path(text(args, "path")));
+    });
+    add("opener|reveal_item_in_dir", {required("path")},
+        [this](ShellWindow&, const nlohmann::json& args) {
+            return done(revealInFileManager(platform_, text(args, "path")));
+        });
+    add("os|platform", {},
+        [](ShellWindow&, const nlohmann::json&) { return CommandResult("linux"); });
+    add("os|locale", {}, [](ShellWindow&, const nlohmann::json&) {
+        const QString locale = QLocale::system().bcp47Name();
+        return locale.isEmpty() ? CommandResult(nullptr) : CommandResult(locale.toStdString());
+    });
+    add("log|log", {required("message"), optional("level"), optional("context", ArgType::Any)},
+        [](ShellWindow&, const nlohmann::json& args) {
+            const std::string level = stringArg(args, "level").value_or("info");
+            std::string line = text(args, "message");
+            if (auto context = args.find("context"); context != args.end() && !context->is_null())
+                line +=
+                    " " + context->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            const log::Level mapped = level == "error"  ? log::Level::Error
+                                      : level == "warn" ? log::Level::Warn
+                                      : level == "info" ? log::Level::Info
+                                                        : log::Level::Debug;
+            if (log::enabled(mapped))
+                log::write(mapped, kWebviewTarget, line);
+            return ok_null();
+        });
+    add("notification|is_permission_granted", {},
+        [](ShellWindow&, const nlohmann::json&) { return CommandResult(true); });
+    add("notification|request_permission", {},
+        [](ShellWindow&, const nlohmann::json&) { return CommandResult("granted"); });
+    add("notification|notify", {required("title"), optional("body")},
+        [this](ShellWindow&, const nlohmann::json& args) {
+            return done(
+                platform_.notify(text(args, "title"), stringArg(args, "body").value_or("")));
+        });
+}
+
+void PlatformOperations::addAppOperations() {
+    add("process|exit", {optional("code", ArgType::Any)},
+        [this](ShellWindow&, const nlohmann::json& args) {
+            const auto code = args.find("code");
             if (hooks_.exit)
-                hooks_.exit(code);
+                hooks_.exit(code != args.end() && code->is_number_integer() ? code->get<int>() : 0);
             return ok_null();
-        }
-        if (op == "restart") {
-            if (hooks_.restart)
-                hooks_.restart();
-            return ok_null();
-        }
-        if (op == "reload_page") {
-            if (hooks_.reloadPage)
-                hooks_.reloadPage(caller);
-            return ok_null();
-        }
-    }
-    if (group == "app") {
-        if (op == "name")
-            return CommandResult(kProductName);
-        if (op == "version")
-            return CommandResult(kAppVersion);
-        if (op == "identifier")
-            return CommandResult(kAppIdentifier);
-    }
-    if (group == "menu") {
-        if (op == "set_app_menu") {
-            auto installed = menu_->install(caller, args.value("menu", nlohmann::json()));
-            return installed ? ok_null() : string_error(installed.error());
-        }
-        if (op == "popup") {
+        });
+    add("process|restart", {}, [this](ShellWindow&, const nlohmann::json&) {
+        if (hooks_.restart)
+            hooks_.restart();
+        return ok_null();
+    });
+    add("process|reload_page", {}, [this](ShellWindow& caller, const nlohmann::json&) {
+        if (hooks_.reloadPage)
+            hooks_.reloadPage(caller);
+        return ok_null();
+    });
+    add("app|name", {},
+        [](ShellWindow&, const nlohmann::json&) { return CommandResult(kProductName); });
+    add("app|version", {},
+        [](ShellWindow&, const nlohmann::json&) { return CommandResult(kAppVersion); });
+    add("app|identifier", {},
+        [](ShellWindow&, const nlohmann::json&) { return CommandResult(kAppIdentifier); });
+    add("menu|set_app_menu", {optional("menu", ArgType::Any)},
+        [this](ShellWindow& caller, const nlohmann::json& args) {
+            return done(menu_->install(caller, args.value("menu", nlohmann::json())));
+        });
+    add("menu|popup", {optional("items", ArgType::Any)},
+        [this](ShellWindow&, const nlohmann::json& args) {
             auto chosen = menu_->popup(args.value("items", nlohmann::json()));
             if (!chosen)
                 return string_error(chosen.error());
             return *chosen ? CommandResult(**chosen) : ok_null();
-        }
-    }
-    if (group == "log" && op == "log") {
-        auto message = stringArg(args, "message");
-        if (!message)
-            return missing(name, "message");
-        const std::string level = stringArg(args, "level").value_or("info");
-        std::string text = *message;
-        if (auto context = args.find("context"); context != args.end() && !context->is_null())
-            text += " " + context->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        const log::Level mapped = level == "error"  ? log::Level::Error
-                                  : level == "warn" ? log::Level::Warn
-                                  : level == "info" ? log::Level::Info
-                                                    : log::Level::Debug;
-        if (log::enabled(mapped))
-            log::write(mapped, kWebviewTarget, text);
+        });
+    add("window_state|save", {}, [this](ShellWindow&, const nlohmann::json&) {
+        return done(hooks_.saveWindowState ? hooks_.saveWindowState()
+                                           : std::expected<void, std::string>());
+    });
+    add("window_state|restore", {}, [this](ShellWindow&, const nlohmann::json&) {
+        if (hooks_.restoreWindowState)
+            hooks_.restoreWindowState();
         return ok_null();
-    }
-    if (group == "notification") {
-        if (op == "is_permission_granted")
-            return CommandResult(true);
-        if (op == "request_permission")
-            return CommandResult("granted");
-        if (op == "notify") {
-            auto title = stringArg(args, "title");
-            if (!title)
-                return missing(name, "title");
-            auto shown = platform_.notify(*title, stringArg(args, "body").value_or(""));
-            return shown ? ok_null() : string_error(shown.error());
-        }
-    }
-    if (group == "window_state") {
-        if (op == "save") {
-            auto saved = hooks_.saveWindowState ? hooks_.saveWindowState()
-                                                : std::expected<void, std::string>();
-            return saved ? ok_null() : string_error(saved.error());
-        }
-        if (op == "restore") {
-            if (hooks_.restoreWindowState)
-                hooks_.restoreWindowState();
-            return ok_null();
-        }
-    }
-    if (group == "deep_link" && op == "listening") {
+    });
+    add("deep_link|listening", {}, [this](ShellWindow& caller, const nlohmann::json&) {
         if (hooks_.linksListening)
             hooks_.linksListening(caller);
         return ok_null();
-    }
-    if (group == "deep_link" && op == "get_current") {
+    });
+    add("deep_link|get_current", {}, [this](ShellWindow&, const nlohmann::json&) {
         const QStringList links = hooks_.takeLaunchLinks ? hooks_.takeLaunchLinks() : QStringList();
         if (links.isEmpty())
             return ok_null();
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const QString& link : links)
             list.push_back(link.toStdString());
-        return list;
-    }
-    return string_error(unknown_command_text(name));
+        return CommandResult(std::move(list));
+    });
 }
 
 bool PlatformOperations::runAsync(ShellWindow& caller, const std::string& name,
@@ -264,95 +355,6 @@ bool PlatformOperations::runAsync(ShellWindow& caller, const std::string& name,
     }
     done(string_error(unknown_command_text(name)));
     return true;
-}
-
-CommandResult PlatformOperations::runWindow(ShellWindow& w, std::string_view op,
-                                            const nlohmann::json& args) {
-    const qreal ratio = w.devicePixelRatioF();
-    if (op == "label")
-        return CommandResult(w.label().toStdString());
-    if (op == "show")
-        w.QWidget::show();
-    else if (op == "hide")
-        w.QWidget::hide();
-    else if (op == "close")
-        QMetaObject::invokeMethod(&w, &QWidget::close, Qt::QueuedConnection);
-    else if (op == "minimize")
-        w.showMinimized();
-    else if (op == "unminimize")
-        (void)w.unminimize();
-    else if (op == "maximize")
-        w.showMaximized();
-    else if (op == "unmaximize")
-        w.showNormal();
-    else if (op == "toggle_maximize")
-        w.isMaximized() ? w.showNormal() : w.showMaximized();
-    else if (op == "start_dragging") {
-        if (!w.windowHandle() || !w.windowHandle()->startSystemMove())
-            return string_error("Failed to start dragging the window");
-    } else if (op == "set_focus")
-        (void)w.set_focus();
-    else if (op == "set_fullscreen") {
-        auto it = args.find("fullscreen");
-        if (it == args.end() || !it->is_boolean())
-            return string_error(
-                "invalid args for command plugin:window|set_fullscreen: missing required key "
-                "'fullscreen'");
-        it->get<bool>() ? w.showFullScreen() : w.showNormal();
-    } else if (op == "is_maximized")
-        return CommandResult(w.isMaximized());
-    else if (op == "is_minimized")
-        return CommandResult(w.isMinimized());
-    else if (op == "is_fullscreen")
-        return CommandResult(w.isFullScreen());
-    else if (op == "is_visible")
-        return CommandResult(w.isVisible());
-    else if (op == "is_focused")
-        return CommandResult(w.isActiveWindow());
-    else if (op == "inner_size")
-        return sizeOf(w.size(), ratio);
-    else if (op == "outer_size")
-        return sizeOf(w.frameGeometry().size(), ratio);
-    else if (op == "outer_position")
-        return nlohmann::ordered_json{{"x", qRound(w.frameGeometry().x() * ratio)},
-                                      {"y", qRound(w.frameGeometry().y() * ratio)}};
-    else if (op == "scale_factor")
-        return CommandResult(ratio);
-    else
-        return string_error(unknown_command_text("plugin:window|" + std::string(op)));
-    return ok_null();
-}
-
-CommandResult PlatformOperations::runDialog(ShellWindow& caller, std::string_view op,
-                                            const nlohmann::json& args) {
-    const QString title = qs(stringArg(args, "title").value_or(kProductName));
-    if (op == "open_folder") {
-        const QString folder = QFileDialog::getExistingDirectory(
-            &caller, title, qs(stringArg(args, "defaultPath").value_or("")));
-        return folder.isEmpty() ? ok_null() : CommandResult(folder.toStdString());
-    }
-    auto message = stringArg(args, "message");
-    if (!message)
-        return missing("plugin:dialog|" + std::string(op), "message");
-    if (op == "message") {
-        const std::string kind = stringArg(args, "kind").value_or("info");
-        const auto icon = kind == "error"     ? QMessageBox::Critical
-                          : kind == "warning" ? QMessageBox::Warning
-                                              : QMessageBox::Information;
-        QMessageBox box(icon, title, qs(*message), QMessageBox::Ok, &caller);
-        box.setTextFormat(Qt::PlainText);  // the text comes from the page: never markup
-        box.exec();
-        return ok_null();
-    }
-    if (op == "ask" || op == "confirm") {
-        const auto buttons = op == "ask" ? QMessageBox::Yes | QMessageBox::No
-                                         : QMessageBox::Ok | QMessageBox::Cancel;
-        QMessageBox box(QMessageBox::Question, title, qs(*message), buttons, &caller);
-        box.setTextFormat(Qt::PlainText);
-        const int chosen = box.exec();
-        return CommandResult(chosen == QMessageBox::Yes || chosen == QMessageBox::Ok);
-    }
-    return string_error(unknown_command_text("plugin:dialog|" + std::string(op)));
 }
 
 }  // namespace pellix::shell

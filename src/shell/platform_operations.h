@@ -30,8 +30,10 @@ struct ShellHooks {
     std::function<void(ShellWindow& caller)> reloadPage;      // the caller's page afresh
 };
 
-// The shell's own operations for the pages, named "plugin:<group>|<operation>". Window
-// operations act on the calling window. There is no generic file-system access.
+// The shell's own operations for the pages, named "plugin:<group>|<operation>": one table
+// row each (name, argument schema, handler), checked by the same code and with the same
+// rejection texts as the core's commands. All run on the UI thread; window operations act
+// on the calling window. There is no generic file-system access.
 class PlatformOperations : public QObject {
     Q_OBJECT
   public:
@@ -50,8 +52,17 @@ class PlatformOperations : public QObject {
     void setUpdater(Updater* updater) { updater_ = updater; }
 
   private:
-    CommandResult runWindow(ShellWindow& caller, std::string_view op, const nlohmann::json& args);
-    CommandResult runDialog(ShellWindow& caller, std::string_view op, const nlohmann::json& args);
+    using Operation = std::function<CommandResult(ShellWindow& caller, const nlohmann::json& args)>;
+
+    // Adds the row "plugin:<name>".
+    void add(std::string name, std::vector<ArgSpec> args, Operation operation);
+    void addWindowOperations();
+    void addDialogOperations();
+    void addSystemOperations();
+    void addAppOperations();
+
+    CommandRouter table_;
+    ShellWindow* caller_ = nullptr;  // the window whose call is running
 
     WindowRegistry& windows_;
     Platform& platform_;

@@ -1,18 +1,15 @@
 #include "vault/atomic_write.h"
 
+#include "child_process.h"
+#include "file_status.h"
 #include "temp_vault.h"
 #include "vault/entity_id.h"
 #include "vault/entity_parser.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <csignal>
 #include <random>
 #include <set>
 
@@ -35,13 +32,17 @@ TEST(AtomicWrite, ReplacesTheTargetAndLeavesNoTemporaryFile) {
     TempVault vault;
     const auto path = vault.root() / "tasks" / "a.md";
     write_file(path, "old");
-    ::chmod(path.c_str(), 0600);
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto mode_before = existing_file_mode(path.string());
     ASSERT_TRUE(write_atomic(path.string(), "new"));
     EXPECT_EQ(read_file(path), "new");
     EXPECT_EQ(directory_names(vault.root() / "tasks"), std::vector<std::string>{"a.md"});
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a replaced file keeps its permissions";
+    EXPECT_EQ(existing_file_mode(path.string()), mode_before)
+        << "a replaced file keeps its permissions";
+#ifndef _WIN32
+    EXPECT_EQ(mode_before, 0600u);
+#endif
 }
 
 TEST(AtomicWrite, CreatesMissingParentDirectories) {
@@ -80,53 +81,26 @@ TEST(AtomicWrite, RefuseNeverReplacesAnExistingFile) {
     EXPECT_EQ(directory_names(vault.root() / "tasks"), std::vector<std::string>{"plan.md"});
 }
 
-// A child process that runs the headless driver with its standard input on a pipe.
+// The headless driver with its standard input on a pipe, killed at a random moment.
 class HeadlessChild {
   public:
-    explicit HeadlessChild(const std::string& log_path) {
-        int fds[2];
-        EXPECT_EQ(::pipe(fds), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(fds[0], 0);
-            ::close(fds[0]);
-            ::close(fds[1]);
-            const int out = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(out, 1);
-            ::dup2(out, 2);
-            ::execl(PELLIX_HEADLESS_PATH, PELLIX_HEADLESS_PATH, "--log-level", "error",
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[0]);
-        input_ = fds[1];
-    }
-    ~HeadlessChild() {
-        if (input_ >= 0)
-            ::close(input_);
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
+    explicit HeadlessChild(const std::filesystem::path& log_path)
+        : process_(PELLIX_HEADLESS_PATH, {"--log-level", "error"},
+                   {.output = log_path, .errors_to_output = true}) {}
     void send(const nlohmann::json& request) {
-        const std::string line = request.dump() + "\n";
         // A killed child closes the pipe; the write then fails, which is fine here.
-        [[maybe_unused]] const ssize_t n = ::write(input_, line.data(), line.size());
+        process_.write(request.dump() + "\n");
     }
-    void kill() {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    void kill() { process_.kill(); }
 
   private:
-    pid_t pid_ = -1;
-    int input_ = -1;
+    testing::ChildProcess process_;
 };
 
 TEST(AtomicWrite, SigkillDuringABurstOfUpdatesLeavesEveryFileOldOrNew) {
+#ifndef _WIN32
     ::signal(SIGPIPE, SIG_IGN);
+#endif
     TempVault vault;
     constexpr int kTasks = 5;
     // A long body makes each write large enough to be caught in the middle.
@@ -142,7 +116,7 @@ TEST(AtomicWrite, SigkillDuringABurstOfUpdatesLeavesEveryFileOldOrNew) {
     int next = 0;
     int updated_files = 0;
     for (int round = 0; round < 12; ++round) {
-        HeadlessChild child((vault.root() / "child.log").string());
+        HeadlessChild child(vault.root() / "child.log");
         child.send({{"id", 0},
                     {"cmd", "init_vault"},
                     {"args",

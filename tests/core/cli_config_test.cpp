@@ -16,7 +16,7 @@ class CliConfig : public ::testing::Test {
         std::filesystem::create_directories(home());
         return {.work = tmp_.path(),
                 .data_dir = tmp_.path() / "data",
-                .env = {{"HOME", home().string()}}};
+                .env = {{testing::kHomeVariable, home().string()}}};
     }
 
     TempDir tmp_;
@@ -28,6 +28,7 @@ TEST_F(CliConfig, MissingFileIsFileNotFoundAndNothingElse) {
     EXPECT_EQ(answer.ordered.dump(), R"({"type":"FileNotFound"})");
 }
 
+#ifndef _WIN32  // Windows always has a profile folder, whatever the environment says
 TEST_F(CliConfig, UnsetOrEmptyHomeIsHomeNotFound) {
     // A file at the root must not be mistaken for the user's.
     const HeadlessSession empty_home{
@@ -40,6 +41,7 @@ TEST_F(CliConfig, UnsetOrEmptyHomeIsHomeNotFound) {
         EXPECT_EQ(answer.ordered.dump(), R"({"type":"HomeNotFound"})");
     }
 }
+#endif
 
 TEST_F(CliConfig, KnownKeysAreReadInTheirOrderAndOthersIgnored) {
     const struct {

@@ -358,6 +358,33 @@ TEST_F(WriterThroughRouter, FailuresAreTypedAndLeaveFilesAndMemoryAlone) {
     EXPECT_EQ(ok("get_task", {{"id", kept}})["title"], "K");
 }
 
+TEST_F(WriterThroughRouter, TextWritesNeverOverwriteAnOutsideEditNotYetRead) {
+    init();
+    const std::string id = put_task("t.md", "---\ntitle: T\nstatus: inbox\n---\nmine");
+    // Another program rewrites the file; the vault has not read it again yet.
+    const std::string theirs = "---\ntitle: Theirs\nstatus: inbox\n---\ntheirs";
+    write_file(task_path("t.md"), theirs);
+
+    struct Case {
+        const char* what;
+        json update;
+    };
+    for (const Case& c : {Case{"body", {{"body", "typed"}}}, Case{"title", {{"title", "Typed"}}},
+                          Case{"body with a field", {{"body", "typed"}, {"status", "ready"}}}}) {
+        json update = c.update;
+        update["id"] = id;
+        const json refused = error("update_task", {{"update", update}});
+        EXPECT_EQ(refused["type"], "conflict") << c.what;
+        EXPECT_EQ(refused["path"], task_path("t.md").string()) << c.what;
+        EXPECT_EQ(read_file(task_path("t.md")), theirs) << c.what;
+    }
+
+    // A field edit changes only its own line, so it keeps the other program's text.
+    EXPECT_EQ(ok("update_task", {{"update", {{"id", id}, {"status", "ready"}}}})["body"], "theirs");
+    // Once read, the text is the user's to replace.
+    EXPECT_EQ(ok("update_task", {{"update", {{"id", id}, {"body", "typed"}}}})["body"], "typed");
+}
+
 TEST_F(WriterThroughRouter, DeletePermanentlyRemovesFileAndRecord) {
     init();
     const json task = ok("create_task", {{"options", {{"title", "Bye"}}}});
@@ -377,23 +404,27 @@ class WriterWithRealTrash : public WriterThroughRouter {
 };
 
 TEST_F(WriterWithRealTrash, DeleteMovesTheFileToTheRecycleBin) {
+#ifndef _WIN32
     const std::filesystem::path data_home = tmp_.root() / "data-home";
     std::filesystem::create_directories(data_home);
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";
     ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+#endif
 
     init();
     const json task = ok("create_task", {{"options", {{"title", "Trash me"}}}});
     ok("delete_task", {{"id", task["id"]}, {"permanent", false}});
     EXPECT_FALSE(std::filesystem::exists(task_path("trash-me.md")));
-    EXPECT_TRUE(std::filesystem::exists(data_home / "Trash" / "files" / "trash-me.md"));
     EXPECT_TRUE(ok("list_tasks", json::object()).empty());
 
+#ifndef _WIN32  // the Windows recycle bin is the system's own, with no folder to look into
+    EXPECT_TRUE(std::filesystem::exists(data_home / "Trash" / "files" / "trash-me.md"));
     if (old)
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         ::unsetenv("XDG_DATA_HOME");
+#endif
 }
 
 }  // namespace

@@ -3,27 +3,40 @@
 // Runs requests through the real command router in a pellix-headless process: real files,
 // real data directory resolution, worker commands on the worker pool.
 
+#include "child_process.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace pellix::testing {
 
+// The variables that move the home and the data directory: Windows has its profile folders.
+#ifdef _WIN32
+inline constexpr const char* kHomeVariable = "USERPROFILE";
+inline constexpr const char* kDataHomeVariable = "APPDATA";
+#else
+inline constexpr const char* kHomeVariable = "HOME";
+inline constexpr const char* kDataHomeVariable = "XDG_DATA_HOME";
+#endif
+
 // A fresh directory under the system's temporary directory, removed with its contents.
 class TempDir {
   public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellix-test-XXXXXX");
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        // create_directory reports whether it made the directory, so a name is never shared.
+        std::random_device random;
+        do {
+            path_ = std::filesystem::temp_directory_path() /
+                    ("pellix-test-" + std::to_string(random()) + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path_));
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -106,16 +119,13 @@ struct HeadlessSession {
             for (const std::string& line : lines)
                 file << line << '\n';
         }
-        std::string command = "env";
-        for (const auto& name : unset)
-            command += " -u " + name;
-        for (const auto& [key, value] : env)
-            command += " " + key + "='" + value + "'";
-        command += std::string(" '") + PELLIX_HEADLESS_PATH + "'";
+        std::vector<std::string> args;
         if (data_dir)
-            command += " --data-dir '" + data_dir->string() + "'";
-        command += " < '" + in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+            args = {"--data-dir", data_dir->string()};
+        EXPECT_EQ(
+            run_child(PELLIX_HEADLESS_PATH, args,
+                      {.input = in, .output = out, .errors = err, .env = env, .unset = unset}),
+            0);
 
         HeadlessRun result;
         result.log = read_file(err);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "child_process.h"
 #include "test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -19,11 +20,11 @@ inline std::vector<nlohmann::json> run_headless(const std::vector<nlohmann::json
     for (const auto& r : requests)
         input += r.dump() + "\n";
     write_file(io / "in.jsonl", input);
-    const std::string command = std::string(PELLIX_HEADLESS_PATH) + " --data-dir '" +
-                                data_dir.string() + "' --log-level error < '" +
-                                (io / "in.jsonl").string() + "' > '" + (io / "out.jsonl").string() +
-                                "' 2> '" + (io / "err.txt").string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << read_file(io / "err.txt");
+    EXPECT_EQ(testing::run_child(
+                  PELLIX_HEADLESS_PATH, {"--data-dir", data_dir.string(), "--log-level", "error"},
+                  {.input = io / "in.jsonl", .output = io / "out.jsonl", .errors = io / "err.txt"}),
+              0)
+        << read_file(io / "err.txt");
     std::vector<nlohmann::json> lines;
     const std::string output = read_file(io / "out.jsonl");
     std::size_t start = 0;

@@ -79,15 +79,15 @@ TEST(Headless, TaskKeysGoOutInTheirFixedOrder) {
                        {"areasDir", dirs.areas.string()}};
     test::write_file(io / "in.jsonl", request(1, "init_vault", init).dump() + "\n" +
                                           request(2, "list_tasks").dump() + "\n");
-    const std::string command = std::string(PELLIX_HEADLESS_PATH) + " --data-dir '" +
-                                data.path().string() + "' < '" + (io / "in.jsonl").string() +
-                                "' > '" + (io / "out.jsonl").string() + "' 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(testing::run_child(PELLIX_HEADLESS_PATH, {"--data-dir", data.path().string()},
+                                 {.input = io / "in.jsonl", .output = io / "out.jsonl"}),
+              0);
     const std::string out = test::read_file(io / "out.jsonl");
     const std::string path = (dirs.tasks / "a.md").string();
     const std::string expected =
-        R"({"id":2,"ok":true,"data":[{"id":")" + entity_id_for_path(path) + R"(","path":")" + path +
-        R"(","title":"A","status":"inbox","createdAt":null,"updatedAt":null,"completedAt":null,"due":null,"scheduled":null,"deferUntil":null,"area":null,"project":null,"body":""}]})";
+        R"({"id":2,"ok":true,"data":[{"id":")" + entity_id_for_path(path) + R"(","path":)" +
+        nlohmann::json(path).dump() +
+        R"(,"title":"A","status":"inbox","createdAt":null,"updatedAt":null,"completedAt":null,"due":null,"scheduled":null,"deferUntil":null,"area":null,"project":null,"body":""}]})";
     EXPECT_NE(out.find(expected), std::string::npos) << out;
 }
 

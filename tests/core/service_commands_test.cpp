@@ -114,8 +114,9 @@ TEST(ServiceCommands, DataDirectoryFollowsXdgDataHomeAndIsOnlyCreatedWhenOpened)
     TempDir tmp;
     const auto xdg = tmp.path() / "xdg";
     const auto expected = xdg / "app.pellix.desktop";
-    const HeadlessSession session{
-        .work = tmp.path(), .data_dir = std::nullopt, .env = {{"XDG_DATA_HOME", xdg.string()}}};
+    const HeadlessSession session{.work = tmp.path(),
+                                  .data_dir = std::nullopt,
+                                  .env = {{testing::kDataHomeVariable, xdg.string()}}};
     const auto shown = session.call("get_app_data_dir");
     ASSERT_TRUE(shown.ok) << shown.value;
     EXPECT_EQ(shown.value, expected.string());

@@ -14,6 +14,12 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace pellix::testing {
 
 // A fresh directory with tasks/, projects/ and areas/ below it, removed afterwards.
@@ -21,7 +27,7 @@ class TempVault {
   public:
     TempVault() {
         root_ = std::filesystem::temp_directory_path() /
-                ("pellix-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+                ("pellix-test-" + std::to_string(process_id()) + "-" + std::to_string(counter()++));
         std::filesystem::remove_all(root_);
         for (const char* dir : {"tasks", "projects", "areas"})
             std::filesystem::create_directories(root_ / dir);
@@ -39,6 +45,13 @@ class TempVault {
     std::string areas() const { return (root_ / "areas").string(); }
 
   private:
+    static unsigned long process_id() {
+#ifdef _WIN32
+        return ::GetCurrentProcessId();
+#else
+        return static_cast<unsigned long>(::getpid());
+#endif
+    }
     static std::atomic<int>& counter() {
         static std::atomic<int> n{0};
         return n;

@@ -10,21 +10,44 @@
 namespace pellix {
 namespace {
 
+// A time zone by its tz database name, and in the short form (name, offset west of UTC,
+// daylight name) that is all the Windows C runtime reads from TZ.
+struct Zone {
+    const char* name;
+    const char* short_form;
+};
+constexpr Zone kUtc{"UTC", "UTC0"};
+constexpr Zone kTokyo{"Asia/Tokyo", "JST-9"};
+constexpr Zone kLosAngeles{"America/Los_Angeles", "PST8PDT"};
+constexpr Zone kKolkata{"Asia/Kolkata", "IST-5:30"};
+
+void set_time_zone_variable(const char* value) {
+#ifdef _WIN32
+    ::_putenv_s("TZ", value ? value : "");  // an empty value removes it
+    ::_tzset();
+#else
+    if (value)
+        ::setenv("TZ", value, 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+#endif
+}
+
 // Sets TZ for the test's lifetime, so local time and UTC differ by hours.
 class ScopedTimeZone {
   public:
-    explicit ScopedTimeZone(const char* zone) {
+    explicit ScopedTimeZone(const Zone& zone) {
         if (const char* old = std::getenv("TZ"))
             saved_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
+#ifdef _WIN32
+        set_time_zone_variable(zone.short_form);
+#else
+        set_time_zone_variable(zone.name);
+#endif
     }
     ~ScopedTimeZone() {
-        if (saved_)
-            ::setenv("TZ", saved_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
+        set_time_zone_variable(saved_ ? saved_->c_str() : nullptr);
     }
     ScopedTimeZone(const ScopedTimeZone&) = delete;
     ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
@@ -56,19 +79,19 @@ TEST(UtcTimestamp, WritesUtcWhateverTheLocalZone) {
         {946684800, "2000-01-01T00:00:00Z"},
         {-1, "1969-12-31T23:59:59Z"},
     };
-    for (const char* zone : {"UTC", "Asia/Tokyo", "America/Los_Angeles", "Asia/Kolkata"}) {
+    for (const Zone& zone : {kUtc, kTokyo, kLosAngeles, kKolkata}) {
         ScopedTimeZone tz(zone);
         for (const auto& c : cases)
-            EXPECT_EQ(format_utc_timestamp(at(c.unix_seconds)), c.text) << zone;
+            EXPECT_EQ(format_utc_timestamp(at(c.unix_seconds)), c.text) << zone.name;
         // Fractions of a second are dropped, not rounded.
         EXPECT_EQ(format_utc_timestamp(at(946684800) + std::chrono::milliseconds(999)),
                   "2000-01-01T00:00:00Z")
-            << zone;
+            << zone.name;
     }
 }
 
 TEST(UtcTimestamp, NowIsTheCurrentUtcTimeOutsideUtc) {
-    ScopedTimeZone tz("Asia/Tokyo");
+    ScopedTimeZone tz(kTokyo);
     const std::time_t before = std::time(nullptr);
     const std::string now = utc_timestamp();
     const std::time_t after = std::time(nullptr);

@@ -64,12 +64,16 @@ TEST(VaultManager, ScansOnlyRegularLowerCaseMarkdownFilesAtTopLevel) {
     TempDir root;
     VaultDirs dirs(root.path());
     write_file(dirs.tasks / "plan.md", "---\ntitle: plan\nstatus: inbox\n---\n");
+#ifndef _WIN32  // names differing in case only are one file on Windows
     write_file(dirs.tasks / "Plan.MD", "---\ntitle: upper\nstatus: inbox\n---\n");
+#endif
     write_file(dirs.tasks / ".md", "---\ntitle: dot\nstatus: inbox\n---\n");
     write_file(dirs.tasks / "notes.txt", "---\ntitle: txt\nstatus: inbox\n---\n");
     write_file(dirs.tasks / "deep" / "task.md", "---\ntitle: deep\nstatus: inbox\n---\n");
     write_file(root / "elsewhere.md", "---\ntitle: linked\nstatus: inbox\n---\n");
+#ifndef _WIN32  // wine cannot make symbolic links
     std::filesystem::create_symlink(root / "elsewhere.md", dirs.tasks / "a.md");
+#endif
     std::filesystem::create_directories(dirs.tasks / "x.md");
     VaultManager vault;
     ASSERT_TRUE(vault.init(config_of(dirs)));

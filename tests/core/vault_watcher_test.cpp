@@ -4,16 +4,18 @@
 #include "temp_vault.h"
 #include "test_support.h"
 #include "vault/change_debouncer.h"
-#include "vault/inotify_watch_backend.h"
+#include "vault/watch_backend.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
-// These tests run the real inotify backend and the real debouncer on the real clock. Their
-// verdicts hold at any machine speed: they wait for conditions (the timeouts only bound a
-// hang) and never count events that a slow machine could split or merge differently.
+// These tests run the system's real backend (inotify, ReadDirectoryChangesW) and the real
+// debouncer on the real clock. Their verdicts hold at any machine speed: they wait for
+// conditions (the timeouts only bound a hang) and never count events that a slow machine
+// could split or merge differently.
 
 namespace pellix {
 namespace {
@@ -40,11 +42,24 @@ VaultConfig config_of(const TempVault& vault) {
     return {vault.tasks(), vault.projects(), vault.areas(), std::nullopt};
 }
 
-std::unique_ptr<VaultWatcher> start(RecordingPlatform& platform, const TempVault& vault,
-                                    WritingFlag writing = std::make_shared<std::atomic<bool>>()) {
-    auto watcher = start_vault_watcher(platform, std::move(writing), config_of(vault));
-    EXPECT_TRUE(watcher) << (watcher ? "" : watcher.error().text());
-    return watcher ? std::move(*watcher) : nullptr;
+// A manager over the vault with the real watcher running.
+std::unique_ptr<VaultManager> watched(RecordingPlatform& platform, const TempVault& vault) {
+    auto manager = std::make_unique<VaultManager>(make_vault_watcher_starter(platform));
+    auto ok = manager->init(config_of(vault));
+    EXPECT_TRUE(ok) << (ok ? "" : ok.error().text());
+    return manager;
+}
+
+// The tasks a fresh scan of the vault finds.
+std::vector<Task> scanned_tasks(const TempVault& vault) {
+    VaultManager fresh;
+    EXPECT_TRUE(fresh.init(config_of(vault)));
+    return *fresh.list_tasks();
+}
+
+bool holds_task(const VaultManager& manager, const std::string& path) {
+    auto tasks = manager.list_tasks();
+    return tasks && std::ranges::any_of(*tasks, [&](const Task& t) { return t.path == path; });
 }
 
 // Creates a .md file in one step: written outside, then renamed in. Unlike a write, whose
@@ -67,7 +82,7 @@ class RecordedPipeline {
               std::lock_guard guard(lock_);
               batches_.push_back(batch);
           }) {
-        auto backend = InotifyWatchBackend::create({
+        auto backend = create_watch_backend({
             .on_change =
                 [this](FileChange change) {
                     const auto before = Clock::now();
@@ -110,36 +125,24 @@ class RecordedPipeline {
     std::optional<Clock::time_point> first_arrival_;
     Clock::time_point last_arrival_;
     ChangeDebouncer debouncer_;
-    std::unique_ptr<InotifyWatchBackend> backend_;
+    std::unique_ptr<WatchBackend> backend_;
 };
-
-// How many events the handler emits for these batches, leaving one path's changes out.
-std::size_t events_for(const std::vector<ChangeBatch>& batches, const std::string& left_out) {
-    RecordingPlatform platform;
-    VaultChangeHandler handler(platform, std::make_shared<std::atomic<bool>>(false));
-    for (ChangeBatch batch : batches) {
-        std::erase_if(batch.changes, [&](const FileChange& c) {
-            return std::ranges::find(c.paths, left_out) != c.paths.end();
-        });
-        if (!batch.changes.empty() || !batch.errors.empty())
-            handler(batch);
-    }
-    return platform.event_count();
-}
 
 TEST(VaultWatcher, AnOutsideChangeIsEmittedNoSoonerThanTheQuietPeriod) {
     TempVault vault;
     RecordingPlatform platform;
-    auto watcher = start(platform, vault);
+    auto manager = watched(platform, vault);
     const auto before = std::chrono::steady_clock::now();
     move_in(vault, vault.root() / "tasks" / "idea.md");
     ASSERT_TRUE(eventually([&] { return platform.event_count() >= 1; }));
     EXPECT_GE(std::chrono::steady_clock::now() - before, kWatchDebounce);
-    // One notification is one change, one batch and so exactly one event.
+    // One notification is one change, one batch and so exactly one event, which carries the
+    // revision of the maps that hold the change.
     EXPECT_EQ(platform.event_count(), 1u);
     const auto [name, payload] = platform.events().front();
     EXPECT_EQ(name, "vault-changed");
-    EXPECT_TRUE(payload.is_null());
+    EXPECT_EQ(payload, nlohmann::json({{"revision", manager->revision()}}));
+    EXPECT_TRUE(holds_task(*manager, (vault.root() / "tasks" / "idea.md").string()));
 }
 
 TEST(VaultWatcher, OnlyMarkdownFilesDirectlyInAVaultDirectoryCount) {
@@ -148,7 +151,7 @@ TEST(VaultWatcher, OnlyMarkdownFilesDirectlyInAVaultDirectoryCount) {
         std::function<void(const std::filesystem::path& tasks)> prepare;  // before watching
         std::function<void(const std::filesystem::path& tasks)> act;
         std::vector<std::string> reported;  // file names that must be reported
-        bool emits;
+        bool emits;                         // whether the act changes the maps
     };
     const auto rename = [](const std::filesystem::path& from, const std::filesystem::path& to) {
         std::filesystem::rename(from, to);
@@ -173,18 +176,22 @@ TEST(VaultWatcher, OnlyMarkdownFilesDirectlyInAVaultDirectoryCount) {
          {},
          false},
         {"a rename between two .md names",
-         [](auto& t) { write_file(t / "a.md", "x"); },
+         [](auto& t) { write_file(t / "a.md", "---\ntitle: A\nstatus: inbox\n---\n"); },
          [&](auto& t) { rename(t / "a.md", t / "b.md"); },
          {"a.md", "b.md"},
          true},
         {"a rename onto a .md name",
-         [](auto& t) { write_file(t / "a.txt", "x"); },
+         [](auto& t) { write_file(t / "a.txt", "---\ntitle: A\nstatus: inbox\n---\n"); },
          [&](auto& t) { rename(t / "a.txt", t / "a.md"); },
          {"a.txt", "a.md"},
          true},
-        {"a written file", {}, [](auto& t) { write_file(t / "new.md", "x"); }, {"new.md"}, true},
+        {"a written file",
+         {},
+         [](auto& t) { write_file(t / "new.md", "---\ntitle: New\nstatus: inbox\n---\n"); },
+         {"new.md"},
+         true},
         {"a removed file",
-         [](auto& t) { write_file(t / "old.md", "x"); },
+         [](auto& t) { write_file(t / "old.md", "---\ntitle: Old\nstatus: inbox\n---\n"); },
          [](auto& t) { std::filesystem::remove(t / "old.md"); },
          {"old.md"},
          true},
@@ -196,23 +203,26 @@ TEST(VaultWatcher, OnlyMarkdownFilesDirectlyInAVaultDirectoryCount) {
         if (c.prepare)
             c.prepare(tasks);
         RecordedPipeline pipeline(vault.tasks());
+        RecordingPlatform platform;
+        auto manager = watched(platform, vault);
+        const std::uint64_t revision = manager->revision();
         c.act(tasks);
-        // Everything the act changed reached the queue before the fence did, so once the
-        // fence is delivered, so is all of it.
+        // Everything the act changed reached the queues before the fence did, so once the
+        // fence is delivered and applied, so is all of it.
         const std::string fence = (tasks / "fence.md").string();
         move_in(vault, fence);
         ASSERT_TRUE(eventually([&] { return pipeline.reported(fence); }));
+        ASSERT_TRUE(eventually([&] { return holds_task(*manager, fence); }));
+        EXPECT_EQ(*manager->list_tasks(), scanned_tasks(vault));
+        if (!c.emits) {
+            EXPECT_EQ(manager->revision(), revision + 1) << "only the fence changed the maps";
+        }
 
         auto reported = pipeline.reported_paths();
         reported.erase(fence);
         for (const auto& name : c.reported)
             EXPECT_TRUE(reported.contains((tasks / name).string())) << name;
         EXPECT_FALSE(reported.contains((tasks / "deep" / "task.md").string()));
-        const std::size_t events = events_for(pipeline.batches(), fence);
-        if (c.emits)
-            EXPECT_GE(events, 1u);
-        else
-            EXPECT_EQ(events, 0u);
     }
 }
 
@@ -240,30 +250,50 @@ TEST(VaultWatcher, ABurstOfFilesIsReportedWholeInAsFewBatchesAsItsSpanAllows) {
         EXPECT_TRUE(batch.errors.empty());
 }
 
-TEST(VaultWatcher, BatchesWhileWritingAreDroppedWithALogLine) {
-    test::LogCapture logs;
+TEST(VaultWatcher, AnOutsideChangeDuringAWriteIsAppliedOnceTheWriteEnds) {
     TempVault vault;
     RecordingPlatform platform;
-    auto writing = std::make_shared<std::atomic<bool>>(true);
-    auto watcher = start(platform, vault, writing);
-    move_in(vault, vault.root() / "projects" / "p.md");
-    ASSERT_TRUE(eventually(
-        [&] { return logs.has(log::Level::Debug, "Ignoring file event (we're writing)"); }));
+    auto manager = watched(platform, vault);
+    RecordedPipeline pipeline(vault.projects());
+    const std::string path = (vault.root() / "projects" / "p.md").string();
+    manager->set_writing(true);
+    move_in(vault, path);
+    // A second watcher on the same directory has delivered the change, so ours usually has
+    // too and waits for the write; it must not drop the change nor announce it yet.
+    ASSERT_TRUE(eventually([&] { return pipeline.reported(path); }));
     EXPECT_EQ(platform.event_count(), 0u);
+    manager->set_writing(false);
+    ASSERT_TRUE(eventually([&] { return platform.event_count() >= 1; }));
+    auto projects = manager->list_projects();
+    ASSERT_EQ(projects->size(), 1u);
+    EXPECT_EQ(projects->front().path, path);
 }
 
-TEST(VaultWatcher, ErrorBatchesAreLoggedNotEmittedAndABatchEmitsAtMostOnce) {
+TEST(VaultWatcher, ErrorBatchesAreLoggedAndOnlyChangedMapsAreAnnounced) {
     test::LogCapture logs(log::Level::Warn);
+    TempVault vault;
+    VaultManager manager;
+    ASSERT_TRUE(manager.init(config_of(vault)));
     RecordingPlatform platform;
-    VaultChangeHandler handler(platform, std::make_shared<std::atomic<bool>>(false));
+    VaultChangeHandler handler(platform, manager);
     handler(ChangeBatch{{}, {"queue trouble"}});
     EXPECT_EQ(platform.event_count(), 0u);
     EXPECT_TRUE(logs.has(log::Level::Warn, "File watcher error: queue trouble"));
-    handler(ChangeBatch{{{FileChange::Kind::Modified, {"/v/.tmp-1234", "/v/.md", "/v/x.md"}},
-                         {FileChange::Kind::Created, {"/v/y.md"}}},
-                        {}});
-    EXPECT_EQ(platform.event_count(), 1u);
-    handler(ChangeBatch{{{FileChange::Kind::Returned, {"/v/areas"}}}, {}});
+
+    const auto tasks = vault.root() / "tasks";
+    write_file(tasks / "x.md", "---\ntitle: X\nstatus: inbox\n---\n");
+    write_file(tasks / "y.md", "---\ntitle: Y\nstatus: inbox\n---\n");
+    const ChangeBatch batch{
+        {{FileChange::Kind::Modified,
+          {(tasks / ".tmp-1234").string(), (tasks / ".md").string(), (tasks / "x.md").string()}},
+         {FileChange::Kind::Created, {(tasks / "y.md").string()}}},
+        {}};
+    handler(batch);
+    EXPECT_EQ(platform.event_count(), 1u) << "a batch emits at most once";
+    EXPECT_EQ(manager.list_tasks()->size(), 2u);
+    handler(batch);
+    EXPECT_EQ(platform.event_count(), 1u) << "files that read back as held announce nothing";
+    handler(ChangeBatch{{{FileChange::Kind::Returned, {vault.areas()}}}, {}});
     EXPECT_EQ(platform.event_count(), 2u) << "a directory that came back may hold anything";
 }
 
@@ -311,7 +341,7 @@ TEST(VaultWatcher, FollowsAVaultDirectoryThatIsReplaced) {
         test::LogCapture logs(log::Level::Info);
         TempVault vault;
         RecordingPlatform platform;
-        auto watcher = start(platform, vault);
+        auto manager = watched(platform, vault);
         c.replace(vault);
         // The watcher attaches to the new directory and says so with an event, since the
         // directory's contents may differ from what the vault holds.
@@ -339,10 +369,10 @@ TEST(VaultWatcher, FailedAttachKeepsThePreviousVaultAndWatcher) {
     TempVault second;
     RecordingPlatform platform;
     bool refuse = false;
-    VaultManager manager([&](const VaultConfig& config, const WritingFlag& writing) {
+    VaultManager manager([&](const VaultConfig& config, VaultManager& vault) {
         if (!refuse)
-            return start_vault_watcher(platform, writing, config);
-        return start_vault_watcher(platform, writing, config, [](WatchSinks) {
+            return start_vault_watcher(platform, vault, config);
+        return start_vault_watcher(platform, vault, config, [](WatchSinks) {
             return std::expected<std::unique_ptr<WatchBackend>, std::string>(
                 std::make_unique<RefusingBackend>());
         });

@@ -285,5 +285,9 @@ describe('screenshots', () => {
         async () => (await page.$(byTestId('date-picker'))) === null,
       );
     }
+    await clickSidebarEntry(page, 'area', 'Work');
+    await page.waitForSelector(byTestId('board-lane'), { visible: true });
+    await sleep(300);
+    await pageScreenshot(page, 'swimlanes-dark');
   });
 });

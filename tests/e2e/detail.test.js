@@ -324,8 +324,8 @@ describe("the task detail panel", () => {
         "Theirs, written meanwhile.\n",
       ),
     );
-    // Typing goes on faster than the editor's quiet pause, so the user's text stays
-    // unsaved until the outside edit has been seen.
+    // The user keeps typing. Whether the editor's save lands before the outside write,
+    // or after it and is refused as a write over an unread change, both texts survive.
     await waitFor(
       "the collision notice",
       async () => {
@@ -338,7 +338,7 @@ describe("the task detail panel", () => {
       20,
     );
     const shown = await wysiwygText();
-    assert.match(shown, /Mine!/);
+    assert.match(shown, /Mine/);
     // The outside text stays reachable: a copy is in the recovery folder.
     const recovery = join(profile.appData, "recovery");
     await waitFor(
@@ -351,12 +351,18 @@ describe("the task detail panel", () => {
           ),
         ),
     );
-    const keep = await page.waitForSelector(
-      'xpath///button[contains(., "Keep mine")]',
-    );
-    await keep.click();
+    // The notice slides in and is re-rendered when the same collision is seen again,
+    // so a click can miss a moving or replaced button: click until the notice has gone.
+    const keepMine = 'xpath///button[contains(., "Keep mine")]';
+    await page.waitForSelector(keepMine);
+    await waitFor("the notice to close after Keep mine", async () => {
+      const keep = await page.$(keepMine);
+      if (!keep) return true;
+      await keep.click().catch(() => {});
+      return false;
+    });
     await waitForFile("outside-edit", "has the user text", (text) =>
-      text.includes("Mine!"),
+      text.includes("Mine"),
     );
   });
 

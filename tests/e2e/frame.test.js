@@ -3,7 +3,7 @@
 // window, and how the page's cache follows outside edits and the echoes of its own writes.
 
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { Session, sleep, waitFor } from './harness.js';
@@ -20,7 +20,6 @@ import {
   waitForText,
 } from './frame-support.js';
 
-const LIST_COMMANDS = ['list_tasks', 'list_projects', 'list_areas'];
 
 let session;
 before(async () => {
@@ -279,37 +278,34 @@ describe('main window frame', () => {
     });
   });
 
-  test('the echo of an own write rescans the vault but refetches no list', async () => {
+  test('an own write announces nothing: the next outside change is the only event', async () => {
     await withSampleVault(async (app, profile) => {
       const page = app.pages.main;
       await clickSidebarEntry(page, 'project', 'Billing Migration');
       await waitForText(page, 'header-title', 'Billing Migration');
       const recorder = await recordCommands(page);
-      const echoesBefore = (await app.events('main')).filter(
-        (e) => e.name === 'vault-changed',
-      ).length;
+      const count = async () =>
+        (await app.events('main')).filter((e) => e.name === 'vault-changed').length;
+      const before = await count();
 
       await click(page, 'project-status');
       await click(page, 'project-status-blocked');
       await waitForText(page, 'project-status', 'Blocked');
-      await waitFor('the echo of the write', async () => {
-        const echoes = (await app.events('main')).filter((e) => e.name === 'vault-changed');
-        return echoes.length > echoesBefore;
-      });
+      // Another program saves a file after the write, renamed into place: one notification.
+      // The write's own notifications reached the watcher before it, so once this change is
+      // announced, an echo of the write would have been too.
+      const staged = join(profile.vault, 'fence.md.saving');
+      writeFileSync(staged, '---\ntitle: Fence\nstatus: inbox\n---\n');
+      renameSync(staged, join(profile.vault, 'tasks', 'fence.md'));
+      await waitFor('the outside change announced', async () => (await count()) > before);
       await waitFor('the rescan', async () =>
         (await recorder.all()).some((entry) => entry.command === 'refresh_vault' && 'ok' in entry),
       );
-      // Nothing may follow the rescan: give a refetch time to show up before counting.
-      await sleep(1000);
+      assert.equal(await count(), before + 1);
       const sent = await recorder.names();
       assert.deepEqual(
         sent.filter((name) => name === 'update_project' || name === 'refresh_vault'),
         ['update_project', 'refresh_vault'],
-      );
-      assert.deepEqual(
-        sent.filter((name) => LIST_COMMANDS.includes(name)),
-        [],
-        `sent: ${sent}`,
       );
       const saved = readFileSync(join(profile.vault, 'projects/billing-migration.md'), 'utf8');
       assert.match(saved, /^status: blocked$/m);

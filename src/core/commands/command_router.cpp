@@ -97,13 +97,21 @@ CommandResult CommandRouter::run(const CommandSpec& spec, const nlohmann::json& 
     }
 }
 
-CommandResult CommandRouter::dispatch(std::string_view name, const nlohmann::json& args) const {
+std::expected<const CommandSpec*, nlohmann::ordered_json> CommandRouter::prepare(
+    std::string_view name, const nlohmann::json& args) const {
     const CommandSpec* spec = find(name);
     if (!spec)
         return std::unexpected(nlohmann::ordered_json(unknown_command_text(name)));
     if (auto rejection = validate(*spec, args))
         return std::unexpected(nlohmann::ordered_json(*rejection));
-    return run(*spec, args);
+    return spec;
+}
+
+CommandResult CommandRouter::dispatch(std::string_view name, const nlohmann::json& args) const {
+    auto spec = prepare(name, args);
+    if (!spec)
+        return std::unexpected(std::move(spec.error()));
+    return run(**spec, args);
 }
 
 std::vector<std::string> CommandRouter::names() const {

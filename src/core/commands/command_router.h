@@ -51,6 +51,12 @@ class CommandRouter {
     // Checks the arguments against the command's schema; returns the rejection text.
     static std::optional<std::string> validate(const CommandSpec& spec, const nlohmann::json& args);
 
+    // Looks up a command and checks its arguments: the command to run, or the rejection
+    // (a JSON string) for an unknown name or bad arguments. Every caller that runs commands
+    // goes through here, so all of them reject with the same texts.
+    std::expected<const CommandSpec*, nlohmann::ordered_json> prepare(
+        std::string_view name, const nlohmann::json& args) const;
+
     // Looks up, validates and runs a command on the calling thread. Unknown names and bad
     // arguments are rejected with a JSON string; handler exceptions become string errors.
     CommandResult dispatch(std::string_view name, const nlohmann::json& args) const;

@@ -2,6 +2,7 @@
 
 #include "file_replace.h"
 #include "log.h"
+#include "utf8_path.h"
 #include "vault/text_file.h"
 
 #include <fmt/format.h>
@@ -21,7 +22,8 @@ std::uint64_t random_u64() {
 
 std::filesystem::path unique_temp_sibling(const std::filesystem::path& target) {
     std::filesystem::path temp = target;
-    temp.replace_filename(fmt::format("{}.{:016x}.tmp", target.stem().string(), random_u64()));
+    temp.replace_filename(
+        path_from_utf8(fmt::format("{}.{:016x}.tmp", path_to_utf8(target.stem()), random_u64())));
     return temp;
 }
 

@@ -2,6 +2,7 @@
 
 #include "services/bounded_json.h"
 #include "services/json_fields.h"
+#include "utf8_path.h"
 #include "vault/text_file.h"
 
 #include <fmt/format.h>
@@ -74,7 +75,7 @@ std::expected<CliConfig, CliConfigError> read_cli_config(Platform& platform) {
     const auto status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status))
         return std::unexpected(error_of(CliConfigError::Kind::FileNotFound));
-    auto text = read_utf8_file(path.string());
+    auto text = read_utf8_file(path_to_utf8(path));
     if (!text)
         return std::unexpected(error_of(CliConfigError::Kind::ReadError, text.error().message));
 

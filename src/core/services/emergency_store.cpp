@@ -1,13 +1,14 @@
 #include "services/emergency_store.h"
 
+#include "file_status.h"
 #include "log.h"
 #include "services/atomic_file.h"
 #include "services/bounded_json.h"
 #include "services/json_error_text.h"
 #include "services/recovery_filename.h"
+#include "utf8_path.h"
 #include "vault/text_file.h"
 
-#include <sys/stat.h>
 #include <cerrno>
 #include <ctime>
 
@@ -34,14 +35,14 @@ std::expected<std::filesystem::path, RecoveryError> document_path(Platform& plat
 // Whether a document was last modified before the retention period began. Anything that
 // cannot be dated (no metadata, times before 1970) is kept.
 bool is_older_than_retention(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || st.st_mtim.tv_sec < 0)
+    const std::optional<std::int64_t> modified = modified_seconds(path_to_utf8(path));
+    if (!modified || *modified < 0)
         return false;
     const std::time_t now = std::time(nullptr);
     if (now < 0)
         return false;
     const std::time_t cutoff = std::max<std::time_t>(now - kRecoveryRetention.count(), 0);
-    return st.st_mtim.tv_sec < cutoff;
+    return *modified < cutoff;
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ std::expected<void, RecoveryError> save_emergency_data(Platform& platform,
                                .finalize_failed = "Failed to finalize emergency data file: "});
     if (!written)
         return std::unexpected(error_of(RecoveryError::Kind::IoError, written.error().message));
-    log::info(kLog, "Successfully saved emergency data to {}", path->string());
+    log::info(kLog, "Successfully saved emergency data to {}", path_to_utf8(*path));
     return {};
 }
 
@@ -103,10 +104,10 @@ std::expected<nlohmann::ordered_json, RecoveryError> load_emergency_data(
 
     std::error_code ec;
     if (!std::filesystem::exists(*path, ec)) {
-        log::info(kLog, "Recovery file not found: {}", path->string());
+        log::info(kLog, "Recovery file not found: {}", path_to_utf8(*path));
         return std::unexpected(error_of(RecoveryError::Kind::FileNotFound));
     }
-    auto text = read_utf8_file(path->string());
+    auto text = read_utf8_file(path_to_utf8(*path));
     if (!text) {
         log::error(kLog, "Failed to read recovery file: {}", text.error().message);
         return std::unexpected(error_of(RecoveryError::Kind::IoError, text.error().message));
@@ -145,7 +146,7 @@ std::expected<std::uint64_t, RecoveryError> cleanup_old_recovery_files(Platform&
             continue;
         std::error_code remove_error;
         if (std::filesystem::remove(path, remove_error)) {
-            log::info(kLog, "Removed old recovery file: {}", path.string());
+            log::info(kLog, "Removed old recovery file: {}", path_to_utf8(path));
             ++removed;
         } else if (remove_error) {
             log::warn(kLog, "Failed to remove old recovery file: {}", remove_error.message());

@@ -3,6 +3,7 @@
 #include "log.h"
 #include "services/atomic_file.h"
 #include "services/bounded_json.h"
+#include "utf8_path.h"
 #include "vault/text_file.h"
 
 #include <fmt/format.h>
@@ -20,7 +21,7 @@ struct ReadFailure {
 
 std::expected<AppPreferences, ReadFailure> read_preferences_file(
     const std::filesystem::path& path) {
-    auto text = read_utf8_file(path.string());
+    auto text = read_utf8_file(path_to_utf8(path));
     if (!text)
         return std::unexpected(ReadFailure{false, text.error().message});
     auto json = parse_json_document<nlohmann::json>(*text);
@@ -105,7 +106,7 @@ std::expected<void, std::string> save_preferences(Platform& platform,
                                                     : "Failed to write preferences file: ",
                                            written.error().message));
     }
-    log::info(kLog, "Successfully saved preferences to {}", path->string());
+    log::info(kLog, "Successfully saved preferences to {}", path_to_utf8(*path));
     return {};
 }
 
@@ -119,7 +120,7 @@ std::optional<AppPreferences> load_preferences_quietly(Platform& platform) {
         if (failure.parse)
             log::warn(kLog, "Failed to parse preferences: {}", failure.reason);
         else
-            log::warn(kLog, "Failed to read preferences from {}: {}", path->string(),
+            log::warn(kLog, "Failed to read preferences from {}: {}", path_to_utf8(*path),
                       failure.reason);
         return std::nullopt;
     }

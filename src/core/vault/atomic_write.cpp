@@ -1,12 +1,12 @@
 #include "vault/atomic_write.h"
 
 #include "file_replace.h"
+#include "file_status.h"
+#include "utf8_path.h"
 #include "vault/text_file.h"
 #include "vault/uuid.h"
 
 #include <fmt/format.h>
-
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <system_error>
@@ -15,14 +15,13 @@ namespace pellix {
 
 std::expected<void, VaultError> write_atomic(const std::string& path, std::string_view content,
                                              ExistingTarget existing) {
-    const std::filesystem::path target(path);
+    const std::filesystem::path target = path_from_utf8(path);
     const std::filesystem::path parent = target.parent_path();
     if (parent.empty())
         return std::unexpected(
             VaultError::validation("path", "Invalid path - no parent directory"));
 
-    struct stat st {};
-    if (::stat(parent.c_str(), &st) != 0) {
+    if (std::error_code missing; !std::filesystem::exists(parent, missing)) {
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
         if (ec) {
@@ -34,9 +33,7 @@ std::expected<void, VaultError> write_atomic(const std::string& path, std::strin
     }
 
     // A replaced file keeps its permissions; a new one gets the usual default.
-    mode_t mode = 0666;
-    if (struct stat old{}; ::stat(path.c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
+    const mode_t mode = existing_file_mode(path).value_or(0666);
 
     const auto replaced =
         replace_file(parent / (".tmp-" + random_uuid_v4()), target, content, mode, existing);

@@ -2,10 +2,10 @@
 
 #include "vault/uuid.h"
 
-#include <fmt/format.h>
-#include <sys/stat.h>
+#include "file_status.h"
+#include "vault/entity_id.h"
 
-#include <filesystem>
+#include <fmt/format.h>
 
 namespace pellix {
 namespace {
@@ -14,8 +14,7 @@ constexpr std::size_t kMaxSlugLength = 100;
 constexpr int kMaxNumberedNames = 10000;
 
 bool name_taken(const std::string& directory, const std::string& name) {
-    struct stat st {};
-    return ::lstat((std::filesystem::path(directory) / name).c_str(), &st) == 0;
+    return path_entry_exists(join_vault_path(directory, name));
 }
 
 void drop_trailing_hyphens(std::string& slug) {

@@ -13,8 +13,14 @@ std::string entity_id_for_path(std::string_view path_text) {
 
 std::string join_vault_path(std::string_view directory, std::string_view file_name) {
     std::string out(directory);
+#ifdef _WIN32
+    // Ids hash this text, so it is written the way Windows writes paths: C:\Vault\tasks\a.md.
+    if (!out.empty() && out.back() != '\\' && out.back() != '/')
+        out += '\\';
+#else
     if (!out.empty() && out.back() != '/')
         out += '/';
+#endif
     out += file_name;
     return out;
 }

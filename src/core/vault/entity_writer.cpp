@@ -1,6 +1,8 @@
 #include "vault/entity_writer.h"
 
+#include "file_status.h"
 #include "log.h"
+#include "utf8_path.h"
 #include "vault/atomic_write.h"
 #include "vault/entity_file_name.h"
 #include "vault/entity_id.h"
@@ -8,8 +10,6 @@
 #include "vault/front_matter_edit.h"
 #include "vault/text_file.h"
 #include "vault/utc_timestamp.h"
-
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -77,6 +77,26 @@ void add_change(FrontMatterChanges& changes, std::string key, const OptionalText
         changes.push_back({std::move(key), std::nullopt});
     else
         changes.push_back({std::move(key), *text});
+}
+
+// A title or body replaces the whole text, so writing it over a file that another program
+// changed since the vault last read it would lose that program's text without anyone
+// seeing it. Such a write is refused; the watcher brings the new text in, and the caller
+// decides. The other fields are edited in place and keep whatever else the file holds.
+template <typename Record>
+std::expected<void, VaultError> ensure_text_unchanged(EntityKind kind, const Record& known,
+                                                      const OptionalText& title,
+                                                      const OptionalText& body) {
+    if (!title && !body)
+        return {};
+    auto on_disk = parse_entity_file(kind, known.path);
+    if (!on_disk)
+        return {};  // the edit itself reports what is wrong with the file
+    const auto& current = std::get<Record>(*on_disk);
+    if ((title && current.title != known.title) || (body && current.body != known.body))
+        return std::unexpected(VaultError::conflict(
+            known.path, "The file was changed by another program since it was read"));
+    return {};
 }
 
 // Applies front-matter changes and a body to an existing file, then reads it back.
@@ -181,6 +201,10 @@ std::expected<Task, VaultError> EntityWriter::update_task(const TaskUpdate& upda
     auto current = vault_.get_task(update.id);
     if (!current)
         return std::unexpected(current.error());
+    if (auto unchanged =
+            ensure_text_unchanged(EntityKind::Task, *current, update.title, update.body);
+        !unchanged)
+        return std::unexpected(unchanged.error());
     WritingScope writing(vault_);
 
     FrontMatterChanges changes;
@@ -209,6 +233,10 @@ std::expected<Project, VaultError> EntityWriter::update_project(const ProjectUpd
     auto current = vault_.get_project(update.id);
     if (!current)
         return std::unexpected(current.error());
+    if (auto unchanged =
+            ensure_text_unchanged(EntityKind::Project, *current, update.title, update.body);
+        !unchanged)
+        return std::unexpected(unchanged.error());
     WritingScope writing(vault_);
 
     FrontMatterChanges changes;
@@ -240,12 +268,12 @@ std::expected<void, VaultError> EntityWriter::delete_task(const std::string& id,
     WritingScope writing(vault_);
 
     if (permanent) {
-        if (::unlink(task->path.c_str()) != 0)
+        if (const int error = remove_file_path(task->path); error != 0)
             return std::unexpected(
-                VaultError::write_error(task->path, "Failed to delete: " + os_error_text(errno)));
+                VaultError::write_error(task->path, "Failed to delete: " + os_error_text(error)));
         log::info(kTarget, "Task permanently deleted: \"{}\" | Path: {}", task->title, task->path);
     } else {
-        if (auto trashed = platform_.move_to_trash(task->path); !trashed)
+        if (auto trashed = platform_.move_to_trash(path_from_utf8(task->path)); !trashed)
             return std::unexpected(
                 VaultError::write_error(task->path, "Failed to move to trash: " + trashed.error()));
         log::info(kTarget, "Task trashed: \"{}\" | Path: {}", task->title, task->path);

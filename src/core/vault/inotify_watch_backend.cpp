@@ -179,9 +179,9 @@ void InotifyWatchBackend::handle_read(const char* data, std::size_t size) {
             for (const auto& [watch, directory] : directories_)
                 directories.push_back(directory);
         }
-        auto every_file = changes_for_every_file(directories);
-        read.changes.insert(read.changes.end(), std::make_move_iterator(every_file.begin()),
-                            std::make_move_iterator(every_file.end()));
+        // Files may also have been removed, which no list of present files shows: the
+        // receiver reads the directories whole again.
+        read.changes.push_back(FileChange{FileChange::Kind::Overflow, std::move(directories)});
     }
     std::vector<std::string> returned;
     {

@@ -30,10 +30,10 @@ DecodedInotifyRead decode_inotify_read(const char* data, std::size_t size,
 std::vector<FileChange> changes_for_every_file(const std::vector<std::string>& directories);
 
 // Linux backend over inotify. The two halves of a rename are paired by their cookie into one
-// Renamed change; a queue overflow is reported as a change to every file being watched. A
-// watched directory that is deleted or moved away is waited for: the backend watches its
-// nearest existing ancestor, attaches again when the directory is back and reports that as a
-// Returned change.
+// Renamed change; a queue overflow is reported as one Overflow change naming the watched
+// directories. A watched directory that is deleted or moved away is waited for: the backend
+// watches its nearest existing ancestor, attaches again when the directory is back and reports
+// that as a Returned change.
 class InotifyWatchBackend : public WatchBackend {
   public:
     // Creates the inotify instance and its reader thread.

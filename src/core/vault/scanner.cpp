@@ -1,84 +1,34 @@
 #include "vault/scanner.h"
 
+#include "file_status.h"
 #include "log.h"
+#include "vault/directory_listing.h"
 #include "vault/entity_id.h"
 #include "vault/ignore_glob.h"
 #include "vault/parallel_map.h"
 #include "vault/text_file.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <cerrno>
 
 namespace pellix {
 namespace {
 
 constexpr std::string_view kTarget = "pellix::vault::scanner";
 
-// Owns an open directory stream.
-class DirectoryStream {
-  public:
-    explicit DirectoryStream(const std::string& path) : dir_(::opendir(path.c_str())) {}
-    DirectoryStream(const DirectoryStream&) = delete;
-    DirectoryStream& operator=(const DirectoryStream&) = delete;
-    ~DirectoryStream() {
-        if (dir_)
-            ::closedir(dir_);
-    }
-    DIR* get() const { return dir_; }
-
-  private:
-    DIR* dir_;
-};
-
-bool is_directory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Lists the names of regular `.md` files in directory order, up to the limit.
 std::expected<std::vector<std::string>, std::string> list_candidates(
     const std::string& directory, const std::optional<IgnoreSet>& ignore) {
-    DirectoryStream dir(directory);
-    if (!dir.get())
-        return std::unexpected(os_error_text(errno));
     std::vector<std::string> names;
-    const int dir_fd = ::dirfd(dir.get());
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir.get());
-        if (!entry) {
-            if (errno != 0)
-                return std::unexpected(os_error_text(errno));
-            break;
-        }
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-
-        // Symbolic links are never followed: a link named a.md is not an entity file.
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            regular = S_ISREG(st.st_mode);
-        }
-        if (!regular)
-            continue;
-
+    auto listed = for_each_regular_file(directory, [&](std::string_view name) {
         if (ignore && ignore->matches(name)) {
             log::debug(kTarget, "Ignoring file (matched pattern): {}",
                        join_vault_path(directory, name));
-            continue;
+            return true;
         }
-        if (!has_markdown_extension(name))
-            continue;
-        names.emplace_back(name);
-        if (names.size() >= kMaxFilesPerDirectory)
-            break;
-    }
+        if (has_markdown_extension(name))
+            names.emplace_back(name);
+        return names.size() < kMaxFilesPerDirectory;
+    });
+    if (!listed)
+        return std::unexpected(listed.error());
     return names;
 }
 
@@ -91,12 +41,35 @@ bool has_markdown_extension(std::string_view file_name) {
     return file_name.substr(dot + 1) == "md";
 }
 
+std::optional<Entity> read_directory_entry(EntityKind kind, const std::string& directory,
+                                           const std::string& name,
+                                           const std::optional<IgnoreSet>& ignore) {
+    const std::string raw_path = join_vault_path(directory, name);
+    struct stat st {};
+    if (::lstat(raw_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    if ((ignore && ignore->matches(name)) || !has_markdown_extension(name))
+        return std::nullopt;
+    const std::string path = join_vault_path(directory, lossy_utf8(name));
+    std::expected<Entity, VaultError> entity;
+    try {
+        entity = parse_entity_file(kind, path);
+    } catch (const std::exception& e) {
+        entity = std::unexpected(VaultError::read_error(path, e.what()));
+    }
+    if (!entity) {
+        log::warn(kTarget, "Failed to parse file {}: {}", path, entity.error().text());
+        return std::nullopt;
+    }
+    return std::move(*entity);
+}
+
 std::vector<Entity> scan_directory(EntityKind kind, const std::string& directory,
                                    const std::optional<std::vector<std::string>>& ignore) {
     log::debug(kTarget, "Scanning directory: {}", directory);
     const std::optional<IgnoreSet> ignore_set = build_ignore_set(ignore);
 
-    if (!is_directory(directory)) {
+    if (!is_directory_path(directory)) {
         log::debug(kTarget, "Directory does not exist or is not a directory: {}", directory);
         return {};
     }

@@ -1,12 +1,14 @@
 #include "vault/text_file.h"
 
-#include "vault/unique_fd.h"
-
 #include <fmt/format.h>
+
+#ifndef _WIN32
+#include "vault/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -63,13 +65,12 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
-namespace {
-TextFileError too_large(std::uint64_t size) {
+TextFileError text_file_too_large(std::uint64_t size) {
     return TextFileError{false, fmt::format("file is too large ({} bytes; the limit is {} bytes)",
                                             size, kMaxTextFileBytes)};
 }
-}  // namespace
 
+#ifndef _WIN32  // the Windows reader is in win/text_file_win.cpp
 std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, std::string& data) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -83,7 +84,7 @@ std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, 
         return std::unexpected(TextFileError{false, os_error_text(EISDIR)});
 
     if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > kMaxTextFileBytes)
-        return std::unexpected(too_large(static_cast<std::uint64_t>(st.st_size)));
+        return std::unexpected(text_file_too_large(static_cast<std::uint64_t>(st.st_size)));
 
     // Read straight into the string at the size fstat reports; a file that grew in the
     // meantime is read on through a small buffer until the end, or until it passes the limit.
@@ -105,7 +106,7 @@ std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, 
         if (!in_place) {
             if (filled + static_cast<std::size_t>(got) > kMaxTextFileBytes) {
                 data.clear();
-                return std::unexpected(too_large(filled + static_cast<std::size_t>(got)));
+                return std::unexpected(text_file_too_large(filled + static_cast<std::size_t>(got)));
             }
             data.resize(filled);
             data.append(tail, static_cast<std::size_t>(got));
@@ -117,6 +118,7 @@ std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, 
         return std::unexpected(TextFileError{false, "stream did not contain valid UTF-8"});
     return {};
 }
+#endif
 
 std::expected<std::string, TextFileError> read_utf8_file(const std::string& path) {
     std::string data;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <string>
 
@@ -15,6 +16,9 @@ struct TextFileError {
 // The largest text file read, 64 MiB: far above any real task, setting or recovery file, and
 // small enough that reading one whole cannot exhaust memory. Larger files are refused unread.
 inline constexpr std::size_t kMaxTextFileBytes = std::size_t{64} << 20;
+
+// The error for a file past kMaxTextFileBytes, naming its size.
+TextFileError text_file_too_large(std::uint64_t size);
 
 // Reads a whole file that must be valid UTF-8 and at most kMaxTextFileBytes long.
 std::expected<std::string, TextFileError> read_utf8_file(const std::string& path);

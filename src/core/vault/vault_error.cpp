@@ -57,6 +57,13 @@ VaultError VaultError::watcher(std::string message) {
     e.message = std::move(message);
     return e;
 }
+VaultError VaultError::conflict(std::string path, std::string message) {
+    VaultError e = make(VaultErrorKind::Conflict);
+    e.path = std::move(path);
+    e.message = std::move(message);
+    return e;
+}
+
 VaultError VaultError::internal(std::string message) {
     VaultError e = make(VaultErrorKind::Internal);
     e.message = std::move(message);
@@ -81,6 +88,8 @@ std::string_view vault_error_type_name(VaultErrorKind kind) {
             return "validationError";
         case VaultErrorKind::WatcherError:
             return "watcherError";
+        case VaultErrorKind::Conflict:
+            return "conflict";
         case VaultErrorKind::Internal:
             return "internal";
     }
@@ -105,6 +114,8 @@ std::string VaultError::text() const {
             return fmt::format("Validation error ({}): {}", field, message);
         case VaultErrorKind::WatcherError:
             return fmt::format("Watcher error: {}", message);
+        case VaultErrorKind::Conflict:
+            return fmt::format("Conflict ({}): {}", path, message);
         case VaultErrorKind::Internal:
             return fmt::format("Internal error: {}", message);
     }
@@ -130,6 +141,7 @@ nlohmann::ordered_json VaultError::to_json() const {
         case VaultErrorKind::ReadError:
         case VaultErrorKind::WriteError:
         case VaultErrorKind::ParseError:
+        case VaultErrorKind::Conflict:
             j["path"] = path;
             j["message"] = message;
             break;

@@ -16,6 +16,8 @@ enum class VaultErrorKind {
     ParseError,
     ValidationError,
     WatcherError,
+    // The file changed on disk since it was read; the write was not made.
+    Conflict,
     Internal,
 };
 
@@ -39,6 +41,7 @@ struct VaultError {
     static VaultError parse_error(std::string path, std::string message);
     static VaultError validation(std::string field, std::string message);
     static VaultError watcher(std::string message);
+    static VaultError conflict(std::string path, std::string message);
     static VaultError internal(std::string message);
 
     // The display text, e.g. "Task not found: 93765fdd063a5b90".

@@ -1,13 +1,16 @@
 #include "vault/vault_manager.h"
 
+#include "file_status.h"
 #include "log.h"
+#include "utf8_path.h"
+#include "vault/entity_id.h"
 #include "vault/scanner.h"
 #include "vault/text_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <set>
 
 namespace pellix {
 namespace {
@@ -19,8 +22,7 @@ VaultError not_initialized() {
 }
 
 bool directory_exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return is_directory_path(path);
 }
 
 template <typename Record, typename Maps>
@@ -51,6 +53,33 @@ std::vector<Record> values(const Maps& maps) {
         out.push_back(*record);
     return out;
 }
+
+// Puts or drops the record of one path; returns true when the maps changed.
+template <typename Record, typename Maps>
+bool patch(Maps& maps, const std::string& path, std::optional<Entity> entity) {
+    const auto known = maps.id_by_path.find(path);
+    if (!entity) {
+        if (known == maps.id_by_path.end())
+            return false;
+        maps.by_id.erase(known->second);
+        maps.id_by_path.erase(known);
+        return true;
+    }
+    Record record = std::get<Record>(std::move(*entity));
+    if (known != maps.id_by_path.end())
+        if (const auto it = maps.by_id.find(known->second);
+            it != maps.by_id.end() && it->second == record)
+            return false;
+    put(maps, std::move(record));
+    return true;
+}
+
+// One named file read again, outside the maps' lock.
+struct FileRead {
+    EntityKind kind;
+    std::string path;
+    std::optional<Entity> entity;
+};
 
 }  // namespace
 
@@ -92,13 +121,16 @@ std::expected<void, VaultError> VaultManager::init(VaultConfig config) {
             return std::unexpected(
                 VaultError::not_configured("One or more vault directories do not exist"));
 
+    // A change the watcher sees from here on waits until the new maps are in place, so it
+    // is applied to them and not to the ones being replaced.
+    std::unique_lock sync(sync_);
     State state = scan(config);
     log::info(kTarget, "Scanned vault: {} tasks, {} projects, {} areas", state.tasks.by_id.size(),
               state.projects.by_id.size(), state.areas.by_id.size());
 
     std::unique_ptr<VaultWatcher> watcher;
     if (start_watcher_) {
-        auto started = start_watcher_(config, writing_);
+        auto started = start_watcher_(config, *this);
         if (!started)
             return std::unexpected(started.error());
         watcher = std::move(*started);
@@ -107,14 +139,17 @@ std::expected<void, VaultError> VaultManager::init(VaultConfig config) {
         std::unique_lock guard(lock_);
         config_ = std::move(config);
         state_ = std::move(state);
+        ++revision_;
     }
+    sync.unlock();
     if (start_watcher_) {
         std::unique_ptr<VaultWatcher> previous;
         {
             std::lock_guard guard(watcher_lock_);
             previous = std::exchange(watcher_, std::move(watcher));
         }
-        // The old watcher stops here, outside the slot lock.
+        // The old watcher stops here, outside the slot lock and sync_: its handler may be
+        // waiting for sync_.
     }
     return {};
 }
@@ -123,10 +158,99 @@ std::expected<void, VaultError> VaultManager::refresh() {
     auto config = this->config();
     if (!config)
         return std::unexpected(config.error());
-    State state = scan(*config);
+    std::lock_guard sync(sync_);
+    rescan_locked(*config);
+    return {};
+}
+
+std::uint64_t VaultManager::rescan_locked(const VaultConfig& config) {
+    State state = scan(config);
     std::unique_lock guard(lock_);
     state_ = std::move(state);
-    return {};
+    return ++revision_;
+}
+
+AppliedChanges VaultManager::apply_changes(const std::vector<FileChange>& changes) {
+    std::lock_guard sync(sync_);
+    auto config = this->config();
+    if (!config)
+        return {false, revision()};
+
+    bool whole = false;
+    std::set<std::string> paths;
+    for (const FileChange& change : changes) {
+        if (change.kind == FileChange::Kind::Returned || change.kind == FileChange::Kind::Overflow)
+            whole = true;
+        else
+            paths.insert(change.paths.begin(), change.paths.end());
+    }
+
+    const std::optional<IgnoreSet> ignore = build_ignore_set(config->ignore);
+    const std::pair<EntityKind, const std::string*> directories[] = {
+        {EntityKind::Task, &config->tasks_dir},
+        {EntityKind::Project, &config->projects_dir},
+        {EntityKind::Area, &config->areas_dir},
+    };
+    std::vector<FileRead> reads;
+    for (const std::string& path : paths) {
+        if (whole)
+            break;
+        const std::string name = path_to_utf8(path_from_utf8(path).filename());
+        for (const auto& [kind, directory] : directories) {
+            if (join_vault_path(*directory, name) != path)
+                continue;
+            // A scan names a file by its name made valid UTF-8; only a scan agrees with
+            // itself on such names.
+            if (!is_valid_utf8(name)) {
+                whole = true;
+                break;
+            }
+            reads.push_back({kind, path, read_directory_entry(kind, *directory, name, ignore)});
+            break;
+        }
+    }
+
+    if (!whole) {
+        std::unique_lock guard(lock_);
+        bool changed = false;
+        for (FileRead& read : reads) {
+            // Past the per-directory limit a scan decides which files are held.
+            const auto over_limit = [&](const auto& maps) {
+                return maps.by_id.size() >= kMaxFilesPerDirectory &&
+                       !maps.id_by_path.contains(read.path);
+            };
+            const bool full = read.kind == EntityKind::Task      ? over_limit(state_.tasks)
+                              : read.kind == EntityKind::Project ? over_limit(state_.projects)
+                                                                 : over_limit(state_.areas);
+            if (read.entity && full) {
+                whole = true;
+                break;
+            }
+            switch (read.kind) {
+                case EntityKind::Task:
+                    changed |= patch<Task>(state_.tasks, read.path, std::move(read.entity));
+                    break;
+                case EntityKind::Project:
+                    changed |= patch<Project>(state_.projects, read.path, std::move(read.entity));
+                    break;
+                case EntityKind::Area:
+                    changed |= patch<Area>(state_.areas, read.path, std::move(read.entity));
+                    break;
+            }
+        }
+        if (!whole) {
+            if (changed)
+                ++revision_;
+            return {changed, revision_};
+        }
+    }
+    log::debug(kTarget, "Reading the vault whole again after outside changes");
+    return {true, rescan_locked(*config)};
+}
+
+std::uint64_t VaultManager::revision() const {
+    std::shared_lock guard(lock_);
+    return revision_;
 }
 
 std::expected<VaultConfig, VaultError> VaultManager::config() const {
@@ -226,22 +350,31 @@ std::expected<std::string, VaultError> VaultManager::get_entity_raw_content(
 
 void VaultManager::set_writing(bool value) {
     log::debug(kTarget, "Write flag: {}", value);
-    writing_->exchange(value);
+    if (value) {
+        sync_.lock();
+        writing_->store(true);
+    } else {
+        writing_->store(false);
+        sync_.unlock();
+    }
 }
 
 void VaultManager::insert_task(Task task) {
     std::unique_lock guard(lock_);
     put(state_.tasks, std::move(task));
+    ++revision_;
 }
 
 void VaultManager::insert_project(Project project) {
     std::unique_lock guard(lock_);
     put(state_.projects, std::move(project));
+    ++revision_;
 }
 
 void VaultManager::insert_area(Area area) {
     std::unique_lock guard(lock_);
     put(state_.areas, std::move(area));
+    ++revision_;
 }
 
 void VaultManager::remove_task_by_path(const std::string& path) {
@@ -251,6 +384,7 @@ void VaultManager::remove_task_by_path(const std::string& path) {
         return;
     state_.tasks.by_id.erase(it->second);
     state_.tasks.id_by_path.erase(it);
+    ++revision_;
 }
 
 }  // namespace pellix

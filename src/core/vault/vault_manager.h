@@ -1,9 +1,11 @@
 #pragma once
 
 #include "vault/entities.h"
+#include "vault/file_change.h"
 #include "vault/vault_error.h"
 
 #include <atomic>
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -33,9 +35,20 @@ class VaultWatcher {
 // The writing flag shared by the writer (which raises it around writes) and the watcher.
 using WritingFlag = std::shared_ptr<std::atomic<bool>>;
 
-// Starts a watcher over a configuration's directories.
+class VaultManager;
+
+// Starts a watcher over a configuration's directories that reports to the manager.
 using WatcherStarter = std::function<std::expected<std::unique_ptr<VaultWatcher>, VaultError>(
-    const VaultConfig& config, const WritingFlag& writing)>;
+    const VaultConfig& config, VaultManager& vault)>;
+
+// What applying a batch of outside changes did to the maps.
+struct AppliedChanges {
+    // True when the maps changed, or when whole directories were read again (their files
+    // may differ in ways the maps cannot show).
+    bool announce = false;
+    // The revision after the batch.
+    std::uint64_t revision = 0;
+};
 
 // The single owner of the vault in memory: configuration, entity maps and watcher.
 class VaultManager {
@@ -60,6 +73,15 @@ class VaultManager {
     // Rescans with the held configuration.
     std::expected<void, VaultError> refresh();
 
+    // Brings the maps in step with changes the watcher saw: each named file is read again
+    // and its record put, replaced or dropped; a directory that came back or lost
+    // notifications is scanned whole. Waits for a write in progress to finish first, so the
+    // files the writer just wrote read back equal to their records and announce nothing.
+    AppliedChanges apply_changes(const std::vector<FileChange>& changes);
+
+    // Counts every change to the maps: writes, outside changes and rescans.
+    std::uint64_t revision() const;
+
     // Every record of a kind, copied, in no defined order.
     std::expected<std::vector<Task>, VaultError> list_tasks() const;
     std::expected<std::vector<Project>, VaultError> list_projects() const;
@@ -77,7 +99,8 @@ class VaultManager {
     // A copy of the held configuration.
     std::expected<VaultConfig, VaultError> config() const;
 
-    // Hooks for the writer.
+    // Hooks for the writer. set_writing(true) also holds off the watcher's changes until the
+    // same thread calls set_writing(false).
     void set_writing(bool value);
     const WritingFlag& writing_flag() const { return writing_; }
     void insert_task(Task task);
@@ -98,10 +121,16 @@ class VaultManager {
     };
 
     static State scan(const VaultConfig& config);
+    // Replaces the maps with a scan of the held configuration; called with sync_ held.
+    std::uint64_t rescan_locked(const VaultConfig& config);
 
+    // Orders writes, scans and the watcher's changes: each runs alone from its first read of
+    // a file to its update of the maps. Taken before lock_, never while holding it.
+    std::mutex sync_;
     mutable std::shared_mutex lock_;
     std::optional<VaultConfig> config_;
     State state_;
+    std::uint64_t revision_ = 0;
     WritingFlag writing_ = std::make_shared<std::atomic<bool>>(false);
 
     WatcherStarter start_watcher_;

@@ -2,18 +2,11 @@
 
 #include "log.h"
 #include "vault/change_debouncer.h"
-#include "vault/scanner.h"
-
-#include <filesystem>
 
 namespace pellix {
 namespace {
 
 constexpr std::string_view kTarget = "pellix::vault::watcher";
-
-bool names_markdown_file(const std::string& path) {
-    return has_markdown_extension(std::filesystem::path(path).filename().string());
-}
 
 // The debouncer and the backend feeding it; the backend stops first.
 class DebouncedVaultWatcher : public VaultWatcher {
@@ -45,22 +38,21 @@ void VaultChangeHandler::operator()(const ChangeBatch& batch) const {
                 log::warn(kTarget, "File watcher error: {}", error);
             return;
         }
-        if (writing_->load()) {
-            log::debug(kTarget, "Ignoring file event (we're writing)");
+        const AppliedChanges applied = vault_.apply_changes(batch.changes);
+        if (!applied.announce)
             return;
+        log::debug(kTarget, "Vault files changed, emitting vault-changed event (revision {})",
+                   applied.revision);
+        try {
+            platform_.emit_event("vault-changed", {{"revision", applied.revision}});
+        } catch (const std::exception& e) {
+            log::error(kTarget, "Failed to emit vault-changed event: {}", e.what());
         }
-        for (const FileChange& change : batch.changes) {
-            for (const std::string& path : change.paths) {
-                if (change.kind != FileChange::Kind::Returned && !names_markdown_file(path))
-                    continue;
-                log::debug(kTarget, "Vault files changed, emitting vault-changed event");
-                try {
-                    platform_.emit_event("vault-changed", nullptr);
-                } catch (const std::exception& e) {
-                    log::error(kTarget, "Failed to emit vault-changed event: {}", e.what());
-                }
-                return;
-            }
+    } catch (const std::exception& e) {
+        // A watcher thread must not die of a failed read; the next change or rescan mends it.
+        try {
+            log::error(kTarget, "Failed to apply file changes: {}", e.what());
+        } catch (...) {
         }
     } catch (...) {
         // Logging itself failed; a watcher thread must not die of it.
@@ -68,10 +60,9 @@ void VaultChangeHandler::operator()(const ChangeBatch& batch) const {
 }
 
 std::expected<std::unique_ptr<VaultWatcher>, VaultError> start_vault_watcher(
-    Platform& platform, WritingFlag writing, const VaultConfig& config,
+    Platform& platform, VaultManager& vault, const VaultConfig& config,
     const WatchBackendFactory& create_backend) {
-    auto watcher =
-        std::make_unique<DebouncedVaultWatcher>(VaultChangeHandler(platform, std::move(writing)));
+    auto watcher = std::make_unique<DebouncedVaultWatcher>(VaultChangeHandler(platform, vault));
     auto backend = create_backend(watcher->sinks());
     if (!backend)
         return std::unexpected(
@@ -88,8 +79,8 @@ std::expected<std::unique_ptr<VaultWatcher>, VaultError> start_vault_watcher(
 }
 
 WatcherStarter make_vault_watcher_starter(Platform& platform) {
-    return [&platform](const VaultConfig& config, const WritingFlag& writing) {
-        return start_vault_watcher(platform, writing, config);
+    return [&platform](const VaultConfig& config, VaultManager& vault) {
+        return start_vault_watcher(platform, vault, config);
     };
 }
 

@@ -2,6 +2,8 @@
 
 #ifdef __linux__
 #include "vault/inotify_watch_backend.h"
+#elif defined(_WIN32)
+#include "win/win_watch_backend.h"
 #endif
 
 namespace pellix {
@@ -9,6 +11,11 @@ namespace pellix {
 std::expected<std::unique_ptr<WatchBackend>, std::string> create_watch_backend(WatchSinks sinks) {
 #ifdef __linux__
     auto backend = InotifyWatchBackend::create(std::move(sinks));
+    if (!backend)
+        return std::unexpected(backend.error());
+    return std::unique_ptr<WatchBackend>(std::move(*backend));
+#elif defined(_WIN32)
+    auto backend = WinWatchBackend::create(std::move(sinks));
     if (!backend)
         return std::unexpected(backend.error());
     return std::unique_ptr<WatchBackend>(std::move(*backend));

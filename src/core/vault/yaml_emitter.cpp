@@ -227,9 +227,10 @@ class BlockEmitter {
         } else if (node->tag == "?" || node->tag == "!") {
             text = format_string_scalar(v);
             if (node->tag == "!" && v == "<<")
-                text = quoted(v);  // never turn a quoted "<<" into a merge key
+                text = pellix::quoted(v);  // never turn a quoted "<<" into a merge key
         } else {
-            text = is_plain_safe(v) ? v : quoted(v);
+            // Qualified: where <iomanip> is visible, std::quoted would win by argument lookup.
+            text = is_plain_safe(v) ? v : pellix::quoted(v);
         }
         return text;
     }

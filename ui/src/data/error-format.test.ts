@@ -17,6 +17,7 @@ describe('formatCommandError', () => {
       'Validation error (entity_type): Unknown entity type: x',
     ],
     [{ type: 'watcherError', message: 'limit' }, 'File watcher error: limit'],
+    [{ type: 'conflict', path: '/a.md', message: 'x' }, 'Changed on disk meanwhile: /a.md'],
     [{ type: 'internal', message: 'yaml' }, 'Internal error: yaml'],
     [{ type: 'IoError', message: 'x' }, 'Unknown error occurred'],
     [{}, 'Unknown error occurred'],

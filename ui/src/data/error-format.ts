@@ -23,6 +23,8 @@ export function formatCommandError(error: unknown): string {
       return `Failed to parse file: ${field('message')}`;
     case 'validationError':
       return `Validation error (${field('field')}): ${field('message')}`;
+    case 'conflict':
+      return `Changed on disk meanwhile: ${field('path')}`;
     case 'watcherError':
       return `File watcher error: ${field('message')}`;
     case 'internal':

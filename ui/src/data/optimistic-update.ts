@@ -6,7 +6,7 @@ import { formatCommandError } from './error-format';
 import { listFetchCount } from './list-fetches';
 import type { EntityKeys } from './query-keys';
 import { markOwnWrite } from './recent-write';
-import { failOperation } from './toasts';
+import { ConflictError, failOperation } from './toasts';
 
 interface Entity {
   id: string;
@@ -157,8 +157,11 @@ export function optimisticUpdateMutation<T extends Entity, U extends Entity>(
     mutationFn: async (update) => {
       markOwnWrite();
       const result = await send(update);
-      if (result.status === 'error')
-        throw failOperation(operation, formatCommandError(result.error));
+      if (result.status === 'error') {
+        const text = formatCommandError(result.error);
+        if (result.error.type === 'conflict') throw new ConflictError(text);
+        throw failOperation(operation, text);
+      }
       return result.data;
     },
     onSuccess: (entity) => {

@@ -1,5 +1,6 @@
 import { QueryClient } from '@tanstack/react-query';
 import { watchListFetches } from './list-fetches';
+import { isRetryable } from './toasts';
 
 const SECOND = 1000;
 const MINUTE = 60 * SECOND;
@@ -19,7 +20,7 @@ export function createQueryClient(): QueryClient {
         refetchOnWindowFocus: false,
       },
       mutations: {
-        retry: 1,
+        retry: (failures, error) => failures < 1 && isRetryable(error),
         retryDelay: SECOND,
       },
     },

@@ -15,6 +15,7 @@ import { OWN_WRITE_ECHO_MS } from './recent-write';
 import { handleVaultChanged } from './vault-changed';
 import { tasksQuery } from './vault-queries';
 import { taskCreateMutation, taskDeleteMutation, taskUpdateMutation } from './task-writes';
+import { ConflictError } from './toasts';
 
 vi.mock('../platform', async (importOriginal) => {
   const actual = await importOriginal<typeof import('../platform')>();
@@ -246,6 +247,23 @@ describe('rollback of a failed write', () => {
     expect(tasks()).toEqual([outside]);
     expect(single('a')).toEqual(outside);
     unsubscribe();
+  });
+
+  it('does not retry a write refused because another program changed the file', async () => {
+    const a = makeTask({ id: 'a', body: 'Mine' });
+    client.setQueryData(queryKeys.tasks, [a]);
+    client.setQueryData(queryKeys.task('a'), a);
+    core.updateTask.mockRejectedValue(
+      commandError('update_task', { type: 'conflict', path: '/a.md', message: 'changed' }),
+    );
+    const update = run(taskUpdateMutation(client), { id: 'a', body: 'Typed' }).catch(
+      (error: Error) => error,
+    );
+    await vi.advanceTimersByTimeAsync(5000);
+    // A retry would write over the other program's text once the vault has read it.
+    expect(await update).toBeInstanceOf(ConflictError);
+    expect(core.updateTask).toHaveBeenCalledTimes(1);
+    expect(single('a')).toEqual(a);
   });
 
   it('puts back only the task whose delete failed, in its place, next to one created meanwhile', async () => {

@@ -150,6 +150,7 @@ export type VaultError =
   | { type: 'parseError'; path: string; message: string }
   | { type: 'validationError'; field: string; message: string }
   | { type: 'watcherError'; message: string }
+  | { type: 'conflict'; path: string; message: string }
   | { type: 'internal'; message: string };
 
 export type RecoveryError =

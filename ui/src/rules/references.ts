@@ -50,3 +50,6 @@ export function findReferenced<T extends { title: string }>(
   const file = fileTitle(unwrapped);
   return file === null ? undefined : entities.find((entity) => entity.title === file);
 }
+
+/** The wiki link the program writes when it files a task under a project or an area. */
+export const wikiLink = (title: string) => `[[${title}]]`;

@@ -48,6 +48,25 @@ export function todayDateString(now: Date = new Date()): string {
 
 const dayName = (date: Date) => translate(`dates.days.${DAY_KEYS[date.getDay()]}`);
 
+/** The short weekday name ("Mon") of a date. */
+export const shortDayName = dayName;
+
+/** "May 2025": the full month name and the four-digit year. */
+export function monthYearLabel(date: Date): string {
+  const month = translate(`dates.monthsLong.${MONTH_KEYS[date.getMonth()]}`);
+  return translate('datePicker.monthYear', { month, year: date.getFullYear() });
+}
+
+/** "Monday, May 5, 2025", for accessible names. */
+export function fullDateLabel(date: Date): string {
+  return translate('datePicker.fullDate', {
+    weekday: translate(`dates.daysLong.${DAY_KEYS[date.getDay()]}`),
+    month: translate(`dates.monthsLong.${MONTH_KEYS[date.getMonth()]}`),
+    day: date.getDate(),
+    year: date.getFullYear(),
+  });
+}
+
 export function formatShortDate(text: string): string {
   const date = parseDateString(text);
   if (!date) return text;

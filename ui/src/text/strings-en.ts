@@ -270,6 +270,54 @@ export const stringsEn: Record<string, string> = {
   'quickPane.title': 'Quick Entry',
   'quickPane.placeholder': 'New task',
 
+  // Sidebar
+  'sidebar.label': 'Sidebar',
+  'sidebar.collapse': 'Collapse {{name}}',
+  'sidebar.expand': 'Expand {{name}}',
+  'sidebar.dropHere': 'Drop here',
+  'sidebar.dropToAdd': 'Drop to add',
+  'sidebar.draggable': 'movable entry',
+  'sidebar.dragInstructions':
+    'Press Space to pick up an area or project, the Up and Down arrows to move it, Space, Enter or Tab to drop it, and Escape to cancel.',
+  'sidebar.announce.lifted': 'Picked up {{title}}',
+  'sidebar.announce.over': '{{title}} is over {{target}}',
+  'sidebar.announce.dropped': 'Dropped {{title}}',
+  'sidebar.announce.cancelled': 'Moving {{title}} was cancelled',
+
+  // Area and project pages
+  'area.notFound.title': 'Area not found',
+  'area.notFound.description': 'This area may have been deleted or moved.',
+  'area.notesTitle': 'About this area',
+  'area.activeProjects': 'Active Projects',
+  'area.allProjects': 'All Projects',
+  'area.tasksByStatus': 'Tasks by Status',
+  'area.looseTasks': 'Loose Tasks',
+  'area.empty.title': 'No projects or tasks',
+  'area.empty.description': "This area doesn't have any projects or tasks yet.",
+  'project.notFound.title': 'Project not found',
+  'project.notFound.description': 'This project may have been deleted or moved.',
+  'project.tasks': 'Tasks',
+  'project.empty.title': 'No tasks yet',
+  'project.empty.description': 'Press ⌘N to create a task in this project.',
+
+  // This Week and Calendar
+  'calendar.today': 'Today',
+  'calendar.previousWeek': 'Previous week',
+  'calendar.nextWeek': 'Next week',
+  'calendar.previousMonth': 'Previous month',
+  'calendar.nextMonth': 'Next month',
+  'calendar.addTaskOn': 'Add task on {{date}}',
+  'calendar.dueTasks': 'Due',
+  'calendar.weekLabel': 'Week calendar',
+  'calendar.monthLabel': 'Month calendar',
+  'calendar.dragInstructions':
+    'Drag a card with the pointer to another day to reschedule it. With the keyboard, open the card with Enter and change its scheduled date.',
+  'calendar.announce.lifted': 'Picked up {{title}}',
+  'calendar.announce.over': '{{title}} is over {{date}}',
+  'calendar.announce.dropped': 'Dropped {{title}}',
+  'calendar.announce.cancelled': 'Moving {{title}} was cancelled',
+  'board.thisWeekLabel': 'This week board',
+
   // Task rows and lists
   'task.markComplete': 'Mark as complete',
   'task.markIncomplete': 'Mark as incomplete',
@@ -296,6 +344,16 @@ export const stringsEn: Record<string, string> = {
   'heading.colors.red': 'Red',
   'inbox.empty.title': 'Inbox is empty',
   'inbox.empty.description': 'Newly captured tasks will appear here. Press ⌘N to create a task.',
+  'today.scheduled': 'Scheduled for Today',
+  'today.overdue': 'Overdue or Due Today',
+  'today.available': 'Became Available Today',
+  'today.empty.title': 'Nothing scheduled for today',
+  'today.empty.description': 'Schedule tasks or set due dates to see them here.',
+  'noArea.listTitle': 'All Projects & Tasks',
+  'noArea.boardTitle': 'Tasks by Status',
+  'noArea.looseTasks': 'Loose Tasks',
+  'noArea.empty.title': 'Everything has a home',
+  'noArea.empty.description': 'All your projects and tasks are assigned to areas. Nice work!',
 
   // Status labels
   'status.task.inbox': 'Inbox',

@@ -51,7 +51,6 @@ export function CardDateChip({
     <DatePopover
       value={value}
       placeholder={placeholder}
-      tooltip={placeholder}
       showClearButton={Boolean(value)}
       align="start"
       onCommit={(picked) => onChange(picked ?? '')}

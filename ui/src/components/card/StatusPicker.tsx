@@ -1,6 +1,6 @@
 import { ChevronDown } from 'lucide-react';
 import { DropdownMenu } from 'radix-ui';
-import { Fragment, type SyntheticEvent } from 'react';
+import { Fragment, useState, type SyntheticEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { TaskStatus } from '../../platform';
 import { TASK_STATUS_GROUPS, taskStatusColor, taskStatusLabelKey } from '../../text/statuses';
@@ -21,6 +21,9 @@ const keep = (event: SyntheticEvent) => event.stopPropagation();
 export function StatusPicker({ status, onChange, open, onOpenChange }: StatusPickerProps) {
   const { t } = useTranslation();
   const label = t(taskStatusLabelKey(status));
+  // A board shows hundreds of pickers: the menu machinery mounts on first use only.
+  const [armed, setArmed] = useState(false);
+  const [ownOpen, setOwnOpen] = useState(false);
   if (!onChange) {
     return (
       <StatusPill color={taskStatusColor(status)}>
@@ -28,24 +31,49 @@ export function StatusPicker({ status, onChange, open, onOpenChange }: StatusPic
       </StatusPill>
     );
   }
+  const pill = (
+    <StatusPill color={taskStatusColor(status)}>
+      {label}
+      <ChevronDown size={10} strokeWidth={2.5} className="-mr-0.5 opacity-70" />
+    </StatusPill>
+  );
+  const buttonProps = {
+    type: 'button' as const,
+    'aria-label': t('statusPicker.label', { status: label }),
+    'aria-haspopup': 'menu' as const,
+    'data-testid': 'status-picker',
+    'data-status': status,
+    onDoubleClick: keep,
+    onPointerDown: keep,
+    onKeyDown: keep,
+    className: 'rounded-full focus-visible:outline-offset-1',
+  };
+  const isOpen = open ?? ownOpen;
+  // Once opened (also from outside), the menu stays mounted so it can hand the focus back.
+  if (isOpen && !armed) setArmed(true);
+  const setOpen = (next: boolean) => {
+    if (open === undefined) setOwnOpen(next);
+    onOpenChange?.(next);
+  };
+  if (!armed && !isOpen) {
+    return (
+      <button
+        {...buttonProps}
+        onClick={(event) => {
+          event.stopPropagation();
+          setArmed(true);
+          setOpen(true);
+        }}
+      >
+        {pill}
+      </button>
+    );
+  }
   return (
-    <DropdownMenu.Root {...(open === undefined ? {} : { open })} onOpenChange={onOpenChange}>
+    <DropdownMenu.Root open={isOpen} onOpenChange={setOpen}>
       <DropdownMenu.Trigger asChild>
-        <button
-          type="button"
-          aria-label={t('statusPicker.label', { status: label })}
-          data-testid="status-picker"
-          data-status={status}
-          onClick={keep}
-          onDoubleClick={keep}
-          onPointerDown={keep}
-          onKeyDown={keep}
-          className="rounded-full focus-visible:outline-offset-1"
-        >
-          <StatusPill color={taskStatusColor(status)}>
-            {label}
-            <ChevronDown size={10} strokeWidth={2.5} className="-mr-0.5 opacity-70" />
-          </StatusPill>
+        <button {...buttonProps} onClick={keep}>
+          {pill}
         </button>
       </DropdownMenu.Trigger>
       <DropdownMenu.Portal>

@@ -1,5 +1,11 @@
 import { Popover } from 'radix-ui';
-import { useState, type ReactElement, type SyntheticEvent } from 'react';
+import {
+  cloneElement,
+  useState,
+  type MouseEvent,
+  type ReactElement,
+  type SyntheticEvent,
+} from 'react';
 import { parseLocalDate, toDateText } from '../../rules/dates';
 import { WithTooltip } from '../WithTooltip';
 import { DatePicker } from './DatePicker';
@@ -38,10 +44,25 @@ export function DatePopover({
 }: DatePopoverProps) {
   const [ownOpen, setOwnOpen] = useState(false);
   const open = controlledOpen ?? ownOpen;
+  // A board shows hundreds of chips: the popup machinery mounts on first use only.
+  const [armed, setArmed] = useState(false);
+  // Once opened (also from outside), the popup stays mounted so it can hand the focus back.
+  if (open && !armed) setArmed(true);
   const setOpen = (next: boolean) => {
     if (controlledOpen === undefined) setOwnOpen(next);
     onOpenChange?.(next);
   };
+  if (!armed && !open) {
+    const own = trigger.props as { onClick?: (event: MouseEvent) => void };
+    const bare = cloneElement(trigger as ReactElement<{ onClick?: (event: MouseEvent) => void }>, {
+      onClick: (event: MouseEvent) => {
+        own.onClick?.(event);
+        setArmed(true);
+        setOpen(true);
+      },
+    });
+    return tooltip ? <WithTooltip tooltip={tooltip}>{bare}</WithTooltip> : bare;
+  }
   return (
     <Popover.Root open={open} onOpenChange={setOpen}>
       {tooltip ? (

@@ -7,6 +7,7 @@ import { DEFAULT_SWIMLANE_COLLAPSED } from '../../components/board/board-columns
 import { mergeLaneReorder } from '../../components/board/lane-order';
 import { LOOSE_LANE } from '../../rules/drag-ids';
 import { mergeStoredOrder } from '../../rules/order';
+import { wikiLink } from '../../rules/references';
 import { openTask } from '../../state/actions';
 import { useDisplayOrderStore } from '../../state/display-order-store';
 import { useNavigationStore } from '../../state/navigation-store';
@@ -18,8 +19,6 @@ interface AreaBoardProps {
   tasksByProject: Readonly<Record<string, readonly Task[]>>;
   looseTasks: readonly Task[];
 }
-
-const wikiLink = (title: string) => `[[${title}]]`;
 
 /** The area's tasks by status, one lane per project and one for its loose tasks. */
 export function AreaBoard({ area, projects, tasksByProject, looseTasks }: AreaBoardProps) {

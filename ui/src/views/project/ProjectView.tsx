@@ -1,10 +1,20 @@
 import { useMemo } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { Area, Project, Task } from '../../platform';
 import { useEntitySelectors } from '../../data/use-entity-selectors';
 import { useVaultData } from '../../data/use-vault-data';
+import { CollapsibleNotes } from '../../components/CollapsibleNotes';
+import { EmptyState } from '../../components/EmptyState';
+import { PageBlock } from '../../components/PageBlock';
+import { TaskList } from '../../components/TaskList';
+import { notesText } from '../../rules/notes';
+import { useViewMode } from '../../state/view-mode-store';
 import { ProjectBoard } from './ProjectBoard';
+import { useProjectList } from './use-project-list';
 
-/** A project's page in kanban mode: the project's tasks on a board. */
+/** A project's page: its notes and its tasks as a list or a board. */
 export function ProjectView({ projectId }: { projectId: string }) {
+  const { t } = useTranslation();
   const { areas } = useVaultData();
   const selectors = useEntitySelectors();
   const project = selectors.getProjectById(projectId);
@@ -12,7 +22,60 @@ export function ProjectView({ projectId }: { projectId: string }) {
     () => (project ? selectors.getTasksByProjectId(project.id) : []),
     [selectors, project],
   );
-  if (!project) return null;
-  // A fresh board per project: collapsed columns belong to the page while it is shown.
-  return <ProjectBoard key={project.id} project={project} tasks={tasks} areas={areas} />;
+  if (!project) {
+    return (
+      <EmptyState
+        title={t('project.notFound.title')}
+        description={t('project.notFound.description')}
+      />
+    );
+  }
+  // A fresh page per project: notes and board columns start as they do on opening.
+  return <ProjectPage key={project.id} project={project} tasks={tasks} areas={areas} />;
+}
+
+interface ProjectPageProps {
+  project: Project;
+  tasks: readonly Task[];
+  areas: readonly Area[];
+}
+
+function ProjectPage({ project, tasks, areas }: ProjectPageProps) {
+  const { t } = useTranslation();
+  const mode = useViewMode('project');
+  const list = useProjectList(project, tasks);
+  return (
+    <div
+      data-testid="project-view"
+      className={`mx-auto flex w-full min-w-0 flex-col gap-5 px-4 pt-3 pb-10 ${mode === 'kanban' ? '' : 'max-w-4xl'}`}
+    >
+      <CollapsibleNotes
+        text={notesText(project.description, project.body)}
+        title={t('collapsibleNotes.defaultTitle')}
+      />
+      <PageBlock title={t('project.tasks')} testId="project-tasks">
+        {mode === 'kanban' ? (
+          <ProjectBoard project={project} tasks={tasks} areas={areas} />
+        ) : list.tasks.length === 0 ? (
+          <EmptyState
+            title={t('project.empty.title')}
+            description={t('project.empty.description')}
+          />
+        ) : (
+          <TaskList
+            tasks={list.tasks}
+            containerId={list.containerId}
+            label={project.title}
+            onTasksReorder={list.reorder}
+            onTaskTitleChange={list.rename}
+            onTaskStatusToggle={list.toggle}
+            onCreateTask={list.create}
+            onDeleteTask={list.remove}
+            autoEditItemId={list.autoEditId}
+            onAutoEditConsumed={list.consumeAutoEdit}
+          />
+        )}
+      </PageBlock>
+    </div>
+  );
 }

@@ -17,10 +17,10 @@ interface SyncedFieldOptions {
   show: (text: string) => void;
 }
 
-/** A recovery file name from the task id: only the characters the store accepts. */
+/** A recovery document name from the task id: only the characters the store accepts (it adds ".json"). */
 function recoveryName(taskId: string, field: SyncedField, now: number): string {
   const id = taskId.replace(/[^a-zA-Z0-9_-]/g, '_').slice(0, 60);
-  return `outside-${field}-${id}-${now}.json`;
+  return `outside-${field}-${id}-${now}`;
 }
 
 /**

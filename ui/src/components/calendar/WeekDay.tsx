@@ -1,0 +1,109 @@
+import { useDroppable } from '@dnd-kit/core';
+import { Flag } from 'lucide-react';
+import { useTranslation } from 'react-i18next';
+import type { DragData } from '../../rules/drag-ids';
+import { calendarVariant } from '../../rules/calendar-days';
+import { parseLocalDate } from '../../rules/dates';
+import { shortDayName } from '../../text/dates';
+import { dragIds } from '../../rules/drag-ids';
+import { TaskCard } from '../card/TaskCard';
+import { CalendarCard } from './CalendarCard';
+import { DayAddButton } from './DayAddButton';
+import type { CalendarModel } from './use-calendar';
+
+interface WeekDayProps {
+  day: string;
+  today: string;
+  model: CalendarModel;
+  now: Date;
+}
+
+/** One day of the week calendar: its cards, room to drop, "+", and what falls due. */
+export function WeekDay({ day, today, model, now }: WeekDayProps) {
+  const { t } = useTranslation();
+  const date = parseLocalDate(day)!;
+  const data: DragData = { type: 'day', date: day };
+  const { setNodeRef } = useDroppable({ id: dragIds.day(day), data });
+  const weekend = date.getDay() === 0 || date.getDay() === 6;
+  const isToday = day === today;
+  const dropping = model.drag !== null && model.dropDay === day;
+  const tasks = model.tasksByDay[day] ?? [];
+  const due = model.dueByDay[day] ?? [];
+  const { card } = model;
+  return (
+    <section
+      ref={setNodeRef}
+      aria-label={`${shortDayName(date)} ${date.getDate()}`}
+      data-testid="week-day"
+      data-date={day}
+      data-drop={dropping || undefined}
+      className={`flex min-w-[10.5rem] flex-col border-r border-line last:border-r-0 ${weekend ? 'bg-subtle' : 'bg-app'}`}
+    >
+      <header
+        className={`sticky top-0 z-10 flex h-9 shrink-0 items-center justify-between border-b border-line px-2.5 ${weekend ? 'bg-subtle' : 'bg-app'}`}
+      >
+        <span className="text-[11px] font-semibold tracking-[0.06em] text-muted uppercase">
+          {shortDayName(date)}
+        </span>
+        <span
+          data-testid="day-number"
+          data-today={isToday || undefined}
+          className="inline-flex h-6 min-w-6 items-center justify-center rounded-full px-1 text-[12.5px] font-semibold tabular-nums text-fg data-[today]:bg-accent data-[today]:text-accent-fg"
+        >
+          {date.getDate()}
+        </span>
+      </header>
+      <div className="flex flex-1 flex-col gap-1.5 p-1.5">
+        {tasks.map((task) => {
+          const { project, area } = model.contextOf(task);
+          return (
+            <CalendarCard key={task.id} taskId={task.id} date={day}>
+              <TaskCard
+                task={task}
+                variant={calendarVariant(task, now)}
+                projectName={project?.title ?? null}
+                areaName={area?.title ?? null}
+                onClick={card.open}
+                onProjectClick={project ? () => card.openProject(project) : undefined}
+                onAreaClick={area ? () => card.openArea(area) : undefined}
+                onStatusChange={card.status}
+                onTitleChange={card.title}
+                onScheduledChange={card.scheduled}
+                onDueChange={card.due}
+                autoFocusEdit={task.id === model.editingId}
+                onEditEnd={model.clearEditing}
+              />
+            </CalendarCard>
+          );
+        })}
+        <div
+          data-testid="day-drop-area"
+          data-drop={dropping || undefined}
+          className="min-h-12 flex-1 rounded-lg border border-dashed border-line transition-colors data-[drop]:border-accent data-[drop]:bg-selected"
+        />
+        <DayAddButton day={day} onAdd={(one) => void model.createOn(one)} className="h-7 w-full" />
+      </div>
+      {due.length > 0 && (
+        <div
+          data-testid="due-strip"
+          aria-label={t('calendar.dueTasks')}
+          className="flex shrink-0 flex-col gap-0.5 border-t border-line px-2 py-1.5"
+        >
+          {due.map((task) => (
+            <button
+              key={task.id}
+              type="button"
+              data-testid="due-link"
+              onClick={() => card.open(task)}
+              title={task.title}
+              className="flex min-w-0 items-center gap-1 rounded px-1 py-0.5 text-left text-[11.5px] text-[var(--due)] hover:bg-hover"
+            >
+              <Flag size={11} strokeWidth={2} className="shrink-0" />
+              <span className="min-w-0 truncate">{task.title.trim() || t('task.untitled')}</span>
+            </button>
+          ))}
+        </div>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,126 @@
+import { DndContext, DragOverlay, MeasuringStrategy, type Announcements } from '@dnd-kit/core';
+import { Folder, ChevronRight } from 'lucide-react';
+import { useMemo } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { Project } from '../../platform';
+import { useEntitySelectors } from '../../data/use-entity-selectors';
+import { useVaultData } from '../../data/use-vault-data';
+import { ProjectStatusIcon } from '../../components/card/ProjectStatusIcon';
+import { dragIds, type DragData } from '../../rules/drag-ids';
+import { ORPHAN_PROJECT_GROUP } from '../../rules/sidebar-order';
+import { useSidebarOrder } from '../../state/use-sidebar-order';
+import { AreaGroup } from './AreaGroup';
+import { NoAreaGroup, ORPHAN_DROP_ID } from './NoAreaGroup';
+import { ProjectEntry } from './ProjectEntry';
+import { sidebarCollisions, useSidebarDrag } from './use-sidebar-drag';
+
+// Entries move while a drag runs, so drop targets are measured on every change.
+const MEASURING = { droppable: { strategy: MeasuringStrategy.Always } };
+
+/**
+ * The active areas with their projects, then the No Area group, in the user's order. Areas
+ * and projects are dragged with the pointer or the keyboard in one drag context.
+ */
+export function SidebarTree() {
+  const { t } = useTranslation();
+  const { projects } = useVaultData();
+  const selectors = useEntitySelectors();
+  const areas = useMemo(() => selectors.getActiveAreas(), [selectors]);
+  const order = useSidebarOrder(areas, projects);
+  const drag = useSidebarDrag(order);
+
+  const titleOf = (data: DragData | undefined) => {
+    if (data?.type === 'area') return selectors.getAreaById(data.areaId)?.title ?? '';
+    if (data?.type === 'project') return selectors.getProjectById(data.projectId)?.title ?? '';
+    if (data?.type === 'empty-project') return t('view.noArea');
+    return '';
+  };
+  const announcements: Announcements = {
+    onDragStart: ({ active }) =>
+      t('sidebar.announce.lifted', { title: titleOf(active.data.current as DragData) }),
+    onDragOver: ({ active, over }) =>
+      over
+        ? t('sidebar.announce.over', {
+            title: titleOf(active.data.current as DragData),
+            target: titleOf(over.data.current as DragData),
+          })
+        : undefined,
+    onDragEnd: ({ active }) =>
+      t('sidebar.announce.dropped', { title: titleOf(active.data.current as DragData) }),
+    onDragCancel: ({ active }) =>
+      t('sidebar.announce.cancelled', { title: titleOf(active.data.current as DragData) }),
+  };
+
+  // A project listed in two groups (two areas of one title) needs a second drag id there.
+  const seen = new Set<string>();
+  const entry = (project: Project, group: string) => {
+    const dragId = seen.has(project.id)
+      ? `sidebar-project-${group}/${project.id}`
+      : dragIds.project(project.id);
+    seen.add(project.id);
+    return (
+      <ProjectEntry
+        key={project.id}
+        project={project}
+        group={group}
+        dragId={dragId}
+        completion={selectors.getProjectCompletion(project.id)}
+      />
+    );
+  };
+
+  const areaDragging = drag.drag?.kind === 'area';
+  const draggedProject =
+    drag.drag?.kind === 'project' ? selectors.getProjectById(drag.drag.projectId) : undefined;
+  const draggedArea =
+    drag.drag?.kind === 'area' ? selectors.getAreaById(drag.drag.areaId) : undefined;
+
+  return (
+    <DndContext
+      sensors={drag.sensors}
+      collisionDetection={sidebarCollisions}
+      measuring={MEASURING}
+      onDragStart={drag.onDragStart}
+      onDragOver={drag.onDragOver}
+      onDragEnd={drag.onDragEnd}
+      onDragCancel={drag.onDragCancel}
+      accessibility={{
+        announcements,
+        screenReaderInstructions: { draggable: t('sidebar.dragInstructions') },
+      }}
+    >
+      <div data-testid="sidebar-tree" className="flex flex-col gap-0.5">
+        {order.orderedAreas.map((area) => (
+          <AreaGroup
+            key={area.id}
+            area={area}
+            ringed={drag.drag !== null && drag.overId === dragIds.area(area.id)}
+            folded={areaDragging}
+          >
+            {order.getOrderedProjects(area.id).map((project) => entry(project, area.id))}
+          </AreaGroup>
+        ))}
+        <NoAreaGroup zoneHovered={drag.drag?.kind === 'project' && drag.overId === ORPHAN_DROP_ID}>
+          {order.orderedOrphanProjects.map((project) => entry(project, ORPHAN_PROJECT_GROUP))}
+        </NoAreaGroup>
+      </div>
+      <DragOverlay dropAnimation={null}>
+        {draggedArea ? (
+          <div className="flex h-7 items-center gap-2 rounded-md border border-line bg-app px-2 text-[13px] shadow-[var(--shadow)]">
+            <Folder size={14} strokeWidth={1.75} className="shrink-0 text-muted" />
+            <span className="min-w-0 flex-1 truncate font-semibold">{draggedArea.title}</span>
+            <ChevronRight size={14} className="shrink-0 text-faint" />
+          </div>
+        ) : draggedProject ? (
+          <div className="flex h-7 items-center gap-2 rounded-md border border-line bg-app px-2 text-[13px] shadow-[var(--shadow)]">
+            <ProjectStatusIcon
+              status={draggedProject.status}
+              completion={selectors.getProjectCompletion(draggedProject.id)}
+            />
+            <span className="min-w-0 truncate">{draggedProject.title}</span>
+          </div>
+        ) : null}
+      </DragOverlay>
+    </DndContext>
+  );
+}

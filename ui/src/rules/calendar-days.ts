@@ -1,0 +1,75 @@
+import {
+  addDays,
+  differenceInCalendarDays,
+  endOfMonth,
+  endOfWeek,
+  startOfMonth,
+  startOfWeek,
+} from 'date-fns';
+import type { Task } from '../platform';
+import { isInWeek, parseLocalDate, toDateText } from './dates';
+
+const MONDAY = { weekStartsOn: 1 } as const;
+
+/** The local day (YYYY-MM-DD) a date field names, or null when it names none. */
+export function dayOf(text: string | null | undefined): string | null {
+  const date = text ? parseLocalDate(text) : null;
+  return date ? toDateText(date) : null;
+}
+
+/**
+ * The day a calendar places a task on: its scheduled day, else the day it is deferred
+ * until. A dropped task, or one with neither date, is not placed.
+ */
+export function placementDay(task: Task): string | null {
+  if (task.status === 'dropped') return null;
+  return dayOf(task.scheduled) ?? dayOf(task.deferUntil);
+}
+
+export type CalendarVariant = 'default' | 'overdue' | 'deferred' | 'done';
+
+/** How a calendar draws a card. A task due today is already overdue here. */
+export function calendarVariant(task: Task, now: Date = new Date()): CalendarVariant {
+  if (task.status === 'done') return 'done';
+  if (task.deferUntil && !task.scheduled) return 'deferred';
+  if (task.scheduled && task.due) {
+    const due = parseLocalDate(task.due);
+    if (due && differenceInCalendarDays(due, now) <= 0) return 'overdue';
+  }
+  return 'default';
+}
+
+/** The placed tasks' ids by day, in base order, for the given days only. */
+export function placedByDay(
+  tasks: readonly Task[],
+  days: readonly string[],
+): Record<string, string[]> {
+  const result: Record<string, string[]> = Object.fromEntries(days.map((day) => [day, []]));
+  for (const task of tasks) {
+    const day = placementDay(task);
+    if (day !== null) result[day]?.push(task.id);
+  }
+  return result;
+}
+
+/** The seven days from the Monday of the week holding `date`. */
+export function weekDays(date: Date): string[] {
+  const monday = startOfWeek(date, MONDAY);
+  return Array.from({ length: 7 }, (_, index) => toDateText(addDays(monday, index)));
+}
+
+/**
+ * The weeks covering the month holding `date`: from the Monday on or before the 1st to the
+ * Sunday on or after the last day.
+ */
+export function monthWeeks(date: Date): string[][] {
+  const first = startOfWeek(startOfMonth(date), MONDAY);
+  const last = endOfWeek(endOfMonth(date), MONDAY);
+  const count = differenceInCalendarDays(last, first) + 1;
+  const days = Array.from({ length: count }, (_, index) => toDateText(addDays(first, index)));
+  return Array.from({ length: count / 7 }, (_, week) => days.slice(week * 7, week * 7 + 7));
+}
+
+/** This Week's board: tasks scheduled or due within the week holding `now`, any status. */
+export const isThisWeekTask = (task: Task, now: Date = new Date()) =>
+  isInWeek(task.scheduled, now) || isInWeek(task.due, now);
