@@ -17,6 +17,8 @@ import { PreferencesDialog } from '../settings/PreferencesDialog';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
 import { TaskDetailPanel } from '../views/task-detail/TaskDetailPanel';
+import { CrashBoundary } from './CrashBoundary';
+import { useDeepLinks } from './use-deep-links';
 import { useViewBody } from './use-view-body';
 
 function Screens() {
@@ -24,6 +26,7 @@ function Screens() {
   const configured = useQuery(vaultConfiguredQuery);
   useVaultChangedListener();
   useTaskCreatedListener();
+  useDeepLinks(configured.data === true);
   const body = useViewBody();
   if (configured.isPending) {
     return (
@@ -47,17 +50,19 @@ export function MainApp() {
   const preferences = useQuery(preferencesQuery);
   const commandContext = useMainWindowCommands();
   return (
-    <ThemeProvider preferencesTheme={preferences.data?.theme}>
-      <CommandContextReact.Provider value={commandContext}>
-        <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
-          <Screens />
-          <Overlays />
-          <PreferencesDialog />
-          <CommandPalette />
-          <QuickSearch />
-        </Tooltip.Provider>
-      </CommandContextReact.Provider>
-      <ThemedToaster />
-    </ThemeProvider>
+    <CrashBoundary>
+      <ThemeProvider preferencesTheme={preferences.data?.theme}>
+        <CommandContextReact.Provider value={commandContext}>
+          <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
+            <Screens />
+            <Overlays />
+            <PreferencesDialog />
+            <CommandPalette />
+            <QuickSearch />
+          </Tooltip.Provider>
+        </CommandContextReact.Provider>
+        <ThemedToaster />
+      </ThemeProvider>
+    </CrashBoundary>
   );
 }

@@ -535,4 +535,27 @@ export const stringsEn: Record<string, string> = {
   'attention.reason.tooLarge': 'The file is too large to read',
   'attention.reason.overLimit': 'Not loaded: the folder holds more than 10,000 files',
   'attention.reason.invalidIgnorePattern': 'This ignore pattern is not valid and is not used',
+
+  // Crash screen
+  'crash.title': 'Something went wrong',
+  'crash.body':
+    'The application encountered an unexpected error. Your data has been saved automatically.',
+  'crash.reload': 'Reload Application',
+  'crash.retry': 'Try Again',
+
+  // Updates and the About box
+  'update.available.title': 'Update Available',
+  'update.available.message': 'Version {{version}} is available',
+  'update.upToDate.title': 'Up to Date',
+  'update.upToDate.message': 'You are running the latest version',
+  'update.failed.title': 'Update Check Failed',
+  'update.failed.message': 'Could not check for updates',
+  'update.ask': 'Update available: {{version}}\n\nWould you like to install this update now?',
+  'update.done':
+    'Update completed successfully!\n\nWould you like to restart the app now to use the new version?',
+  'update.installFailed':
+    'Update failed: There was a problem with the automatic download.\n\n{{error}}',
+  'about.name': 'Pellix',
+  'about.version': 'Version: {{version}}',
+  'about.built': 'Built with C++, Qt and React.',
 };
