@@ -1,10 +1,12 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
 import { queryKeys } from '../data/query-keys';
-import { appInfo, currentWindow, dialog, listen, menus } from '../platform';
+import { currentWindow, listen, menus } from '../platform';
+import { showAboutBox } from '../state/about';
 import { useTaskDetailStore } from '../state/task-detail-store';
+import { checkForUpdatesFromMenu } from '../state/updates';
 import { i18n, translate } from '../text/i18n';
-import { APP_NAME, buildAppMenu, isQuietMenuItem, MENU_ACTIONS } from './app-menu';
+import { buildAppMenu, isQuietMenuItem, MENU_ACTIONS } from './app-menu';
 import { executeCommand } from './registry';
 import type { CommandContext } from './types';
 import { windowActions } from './window-actions';
@@ -24,22 +26,12 @@ async function installAppMenu(context: CommandContext): Promise<void> {
   }
 }
 
-async function showAbout(): Promise<void> {
-  const version = await appInfo.version().catch(() => '');
-  await dialog.message(
-    [APP_NAME, translate('about.version', { version }), translate('about.built')].join('\n\n'),
-    { title: translate('menu.about', { appName: APP_NAME }) },
-  );
-}
-
 async function onMenuItem(id: string, context: CommandContext): Promise<void> {
   switch (id) {
     case MENU_ACTIONS.about:
-      return showAbout();
+      return showAboutBox();
     case MENU_ACTIONS.checkForUpdates:
-      // This build carries no updater service, so the check cannot be made.
-      context.showToast(translate('update.checkFailed'), 'error');
-      return;
+      return checkForUpdatesFromMenu();
     case MENU_ACTIONS.zoom:
       return windowActions.toggleMaximize();
     case MENU_ACTIONS.bringAllToFront:

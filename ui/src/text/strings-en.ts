@@ -556,6 +556,4 @@ export const stringsEn: Record<string, string> = {
   'update.installFailed':
     'Update failed: There was a problem with the automatic download.\n\n{{error}}',
   'about.name': 'Pellix',
-  'about.version': 'Version: {{version}}',
-  'about.built': 'Built with C++, Qt and React.',
 };
