@@ -101,8 +101,9 @@ describe('main window frame', () => {
 
       // Active areas with their active projects; the archived area stays out.
       const sidebar = await waitFor('the areas in the sidebar', async () => {
-        const titles = await page.$$eval('[data-testid^="nav-area-"]', (all) =>
-          all.map((element) => element.textContent.trim()),
+        const titles = await page.$$eval(
+          '[data-testid^="nav-area-"]:not([data-testid^="nav-area-toggle-"])',
+          (all) => all.map((element) => element.textContent.trim()),
         );
         return titles.length > 0 ? titles : null;
       });
