@@ -13,6 +13,7 @@ namespace pellix {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::eventually;
 using testing::RecordingPlatform;
 using testing::TempVault;
 using testing::write_file;
@@ -103,15 +104,6 @@ TEST(SkippedFiles, TheWatcherListsAFileBrokenOutsideAndDropsItWhenMended) {
     VaultManager manager(make_vault_watcher_starter(platform));
     ASSERT_TRUE(manager.init(config_of(vault)));
 
-    const auto eventually = [](const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return true;
-    };
     write_file(path, "---\ntitle: Plan: the sequel\nstatus: inbox\n---\n");
     ASSERT_TRUE(eventually([&] { return manager.list_skipped_files()->size() == 1; }));
     EXPECT_EQ(manager.list_skipped_files()->front().line, 2);

@@ -21,22 +21,10 @@ namespace pellix {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::eventually;
 using testing::RecordingPlatform;
 using testing::TempVault;
 using testing::write_file;
-
-constexpr auto kTimeout = 20s;
-
-// Polls a condition until it holds or the (generous) timeout passes.
-bool eventually(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kTimeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 VaultConfig config_of(const TempVault& vault) {
     return {vault.tasks(), vault.projects(), vault.areas(), std::nullopt};
