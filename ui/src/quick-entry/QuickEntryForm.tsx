@@ -37,6 +37,9 @@ export function QuickEntryForm() {
   const [saving, setSaving] = useState(false);
   // Read by the window's own handlers, which outlive a render.
   const exitingRef = useRef(false);
+  // Counts the times the window was shown or focused, so a dismissal that a new showing
+  // overtook can tell.
+  const shownRef = useRef(0);
   const savingRef = useRef(false);
   const titleRef = useRef<HTMLTextAreaElement>(null);
   const notesRef = useRef<HTMLTextAreaElement>(null);
@@ -75,11 +78,26 @@ export function QuickEntryForm() {
     if (projectList?.status === 'ok') setProjects(projectList.data);
   };
 
+  const restart = () => {
+    applyStoredTheme();
+    reset();
+    void loadLists();
+    focusLater('title');
+  };
+
   const dismiss = async () => {
     setOpenPicker(null);
     exitingRef.current = true;
     setExiting(true);
+    const shownBefore = shownRef.current;
     await new Promise((resolve) => window.setTimeout(resolve, EXIT_DELAY_MS));
+    if (shownRef.current !== shownBefore) {
+      // Shown again while leaving (the shortcut pressed twice quickly): the new showing wins.
+      exitingRef.current = false;
+      setExiting(false);
+      restart();
+      return;
+    }
     const result = await commands.dismissQuickPane().catch((error: unknown) => ({
       status: 'error' as const,
       error,
@@ -103,13 +121,13 @@ export function QuickEntryForm() {
   useWindowFocus(
     () => {
       // The window came back (a show, or the user clicking it): start over.
+      shownRef.current += 1;
       if (exitingRef.current) return;
-      applyStoredTheme();
-      reset();
-      void loadLists();
-      focusLater('title');
+      restart();
     },
     () => {
+      // A window the shell has already hidden has nothing left to dismiss.
+      if (document.visibilityState === 'hidden') return;
       if (!exitingRef.current) void dismiss();
     },
   );
