@@ -390,13 +390,26 @@ describe("shortcuts", () => {
 });
 
 describe("menus", () => {
-  // Skipped: a right click through the debugging protocol waits for the page's answer, which
-  // only comes once the native popup closes, so the dispatch times out before xdotool can
-  // close it. The menu's items and order are covered by the unit tests of context-menu.ts.
-  test.skip("a task context menu holds its items in order, and a choice acts on that task", async () => {
+  test("a task context menu holds its items in order, and a choice acts on that task", async () => {
     await click(page, "nav-inbox");
     const row = await rowOf("Keys target");
-    await row.click({ button: "right" });
+    // A right click through the debugging protocol waits for the page's answer, which comes
+    // only once the native popup closes; the page's own event, sent after this call returns,
+    // opens the same menu without holding the protocol.
+    await row.evaluate((element) => {
+      const box = element.getBoundingClientRect();
+      setTimeout(() =>
+        element.dispatchEvent(
+          new MouseEvent("contextmenu", {
+            bubbles: true,
+            cancelable: true,
+            button: 2,
+            clientX: box.x + 20,
+            clientY: box.y + box.height / 2,
+          }),
+        ),
+      );
+    });
     await waitFor("the context menu", () => lastLogged("Context menu shown:"));
     assert.deepEqual(labelsOf(lastLogged("Context menu shown:")), [
       "Show in Files",

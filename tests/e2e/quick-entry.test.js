@@ -349,6 +349,16 @@ describe("preferences", () => {
   });
 });
 
+/** The chord the preferences hold now (the preferences tests change it), for xdotool. */
+function storedChord() {
+  const stored = preferencesFile().quickPaneShortcut ?? 'CmdOrCtrl+Shift+.';
+  const keys = { CmdOrCtrl: 'ctrl', '.': 'period' };
+  return stored
+    .split('+')
+    .map((part) => keys[part] ?? part.toLowerCase())
+    .join('+');
+}
+
 describe('screenshots', () => {
   test('the quick entry form and every preferences section, light and dark', async () => {
     mkdirSync(artifactsDir, { recursive: true });
@@ -363,7 +373,7 @@ describe('screenshots', () => {
       }
       await main.keyboard.press('Escape');
 
-      await summon();
+      await summon(storedChord());
       await session.screenshot(`quick-entry-empty-${theme}`);
       await quick.type(byTestId('entry-title'), 'Draft the quarterly report');
       await chord(quick, ['Control', 'Shift'], 'Enter');

@@ -151,7 +151,11 @@ export function QuickSearch() {
               className={`h-11 w-full bg-transparent px-4 text-[14px] outline-none placeholder:text-faint ${searching ? 'border-b border-line' : ''}`}
             />
             {searching && (
-              <Cmdk.List className="max-h-[min(440px,60vh)] overflow-y-auto p-1.5">
+              <Cmdk.List
+                // The text the shown results answer; it trails the field while React defers.
+                data-results-for={deferredQuery}
+                className="max-h-[min(440px,60vh)] overflow-y-auto p-1.5"
+              >
                 <Cmdk.Empty className="px-3 py-6 text-center text-[13px] text-muted">
                   {t('quickSearch.noResults')}
                 </Cmdk.Empty>
