@@ -385,6 +385,52 @@ TEST_F(WriterThroughRouter, TextWritesNeverOverwriteAnOutsideEditNotYetRead) {
     EXPECT_EQ(ok("update_task", {{"update", {{"id", id}, {"body", "typed"}}}})["body"], "typed");
 }
 
+TEST_F(WriterThroughRouter, TextWritesHoldToTheTextTheEditStartedFrom) {
+    init();
+    const std::string id = put_task("t.md", "---\ntitle: T\nstatus: inbox\n---\nmine");
+    const auto update = [&](json fields) {
+        fields["id"] = id;
+        return json{{"update", fields}};
+    };
+    // The editor started from the text on disk: its write goes through.
+    EXPECT_EQ(ok("update_task", update({{"body", "typed"}, {"expectedBody", "mine"}}))["body"],
+              "typed");
+    EXPECT_EQ(ok("update_task", update({{"title", "T2"}, {"expectedTitle", "T"}}))["title"], "T2");
+
+    // Another program rewrites the file and the vault reads it (a field edit reads the file
+    // back) before the editor has seen it: the editor's write is still refused.
+    const std::string theirs = "---\ntitle: Theirs\nstatus: inbox\n---\ntheirs";
+    write_file(task_path("t.md"), theirs);
+    EXPECT_EQ(ok("update_task", update({{"status", "inbox"}}))["body"], "theirs");
+    const std::string on_disk = read_file(task_path("t.md"));
+    for (const json& fields : {json{{"body", "typed again"}, {"expectedBody", "typed"}},
+                               json{{"title", "T3"}, {"expectedTitle", "T2"}}}) {
+        EXPECT_EQ(error("update_task", update(fields))["type"], "conflict") << fields.dump();
+        EXPECT_EQ(read_file(task_path("t.md")), on_disk) << fields.dump();
+    }
+    // Having seen the outside text, the editor may replace it.
+    EXPECT_EQ(
+        ok("update_task", update({{"body", "mine again"}, {"expectedBody", "theirs"}}))["body"],
+        "mine again");
+
+    // An editor expects the text it sent last, which may read back a little differently
+    // (blank lines at the ends, line endings): its next keystroke must still go through.
+    std::string title = "Theirs", body = "mine again";
+    for (const char* text : {"Trailing space ", " leading", "colon: here", "#hash", "'quoted'",
+                             "\"double\"", "- dash", "[[Link]]", "tab\there", "ünïcödé"}) {
+        SCOPED_TRACE(json(text).dump());
+        const json wrote = ok("update_task", update({{"title", text}, {"expectedTitle", title}}));
+        EXPECT_EQ(wrote["title"], text);
+        title = text;
+    }
+    for (const char* text : {"", "\nleading newline", "trailing newlines\n\n", "  indented",
+                             "---\nlooks like front matter\n---\n", "crlf\r\nline", "x"}) {
+        SCOPED_TRACE(json(text).dump());
+        ok("update_task", update({{"body", text}, {"expectedBody", body}}));
+        body = text;
+    }
+}
+
 TEST_F(WriterThroughRouter, DeletePermanentlyRemovesFileAndRecord) {
     init();
     const json task = ok("create_task", {{"options", {{"title", "Bye"}}}});

@@ -312,6 +312,10 @@ describe("the task detail panel", () => {
 
   test("an outside edit while the user types loses neither text", async () => {
     await openInInbox("Outside edit");
+    // The editor loads lazily: wait for it before clicking into it.
+    await page.waitForSelector(`${byTestId("markdown-wysiwyg")} .ProseMirror`, {
+      visible: true,
+    });
     await page.click(`${byTestId("markdown-wysiwyg")} .ProseMirror`);
     await page.keyboard.down("Control");
     await page.keyboard.press("End");

@@ -231,6 +231,10 @@ std::optional<std::string> from_json(const nlohmann::json& j, TaskUpdate& out) {
         return e;
     if (auto e = read_text(j, "body", out.body))
         return e;
+    if (auto e = read_text(j, "expectedTitle", out.expected_title))
+        return e;
+    if (auto e = read_text(j, "expectedBody", out.expected_body))
+        return e;
     return std::nullopt;
 }
 

@@ -120,6 +120,11 @@ struct TaskUpdate {
     OptionalText due;
     OptionalText defer_until;
     OptionalText body;
+    // The title and body the caller's edit started from. When given, a title or body write
+    // is refused unless the file still holds that text: an editor that has not yet seen an
+    // outside change must not write over it, even once the vault has read it.
+    OptionalText expected_title;
+    OptionalText expected_body;
 };
 
 // Changes to a project, same conventions as TaskUpdate.

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 namespace pellix {
 namespace {
@@ -79,21 +80,50 @@ void add_change(FrontMatterChanges& changes, std::string key, const OptionalText
         changes.push_back({std::move(key), *text});
 }
 
+// Whether a text read from a file is the text a caller wrote there. Reading a body back
+// drops its leading blank lines, some trailing ones and carriage returns, so those are not
+// differences.
+bool same_text_read_back(std::string_view read, std::string_view written) {
+    const auto canonical = [](std::string_view text) {
+        std::string out;
+        out.reserve(text.size());
+        for (const char c : text)
+            if (c != '\r')
+                out.push_back(c);
+        const auto first = out.find_first_not_of(" \t\n");
+        if (first == std::string::npos)
+            return std::string();
+        const auto last = out.find_last_not_of(" \t\n");
+        return out.substr(first, last - first + 1);
+    };
+    return canonical(read) == canonical(written);
+}
+
 // A title or body replaces the whole text, so writing it over a file that another program
 // changed since the vault last read it would lose that program's text without anyone
 // seeing it. Such a write is refused; the watcher brings the new text in, and the caller
-// decides. The other fields are edited in place and keep whatever else the file holds.
+// decides. A caller that says which text its edit started from is held to that text
+// instead: the vault may have read the outside change before the caller saw it.
+// The other fields are edited in place and keep whatever else the file holds.
 template <typename Record>
 std::expected<void, VaultError> ensure_text_unchanged(EntityKind kind, const Record& known,
                                                       const OptionalText& title,
-                                                      const OptionalText& body) {
+                                                      const OptionalText& body,
+                                                      const OptionalText& expected_title = {},
+                                                      const OptionalText& expected_body = {}) {
     if (!title && !body)
         return {};
     auto on_disk = parse_entity_file(kind, known.path);
     if (!on_disk)
         return {};  // the edit itself reports what is wrong with the file
     const auto& current = std::get<Record>(*on_disk);
-    if ((title && current.title != known.title) || (body && current.body != known.body))
+    const bool title_moved =
+        title && (expected_title ? !same_text_read_back(current.title, *expected_title)
+                                 : current.title != known.title);
+    const bool body_moved =
+        body && (expected_body ? !same_text_read_back(current.body, *expected_body)
+                               : current.body != known.body);
+    if (title_moved || body_moved)
         return std::unexpected(VaultError::conflict(
             known.path, "The file was changed by another program since it was read"));
     return {};
@@ -202,7 +232,8 @@ std::expected<Task, VaultError> EntityWriter::update_task(const TaskUpdate& upda
     if (!current)
         return std::unexpected(current.error());
     if (auto unchanged =
-            ensure_text_unchanged(EntityKind::Task, *current, update.title, update.body);
+            ensure_text_unchanged(EntityKind::Task, *current, update.title, update.body,
+                                  update.expected_title, update.expected_body);
         !unchanged)
         return std::unexpected(unchanged.error());
     WritingScope writing(vault_);

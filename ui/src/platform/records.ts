@@ -135,6 +135,10 @@ export interface TaskUpdate {
   due?: string | null;
   deferUntil?: string | null;
   body?: string | null;
+  /** The title the edit started from: the write is refused if the file holds another. */
+  expectedTitle?: string;
+  /** The body the edit started from, likewise. */
+  expectedBody?: string;
 }
 
 export interface ProjectUpdate {

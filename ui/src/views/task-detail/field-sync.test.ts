@@ -81,4 +81,20 @@ describe('a synced field and outside edits', () => {
     expect(sync.observe('Base')).toEqual({ kind: 'none' });
     expect(sync.observe('Theirs')).toEqual({ kind: 'conflict', outside: 'Theirs' });
   });
+
+  it('expects the file to hold the last text sent, or the last one it knows', () => {
+    const sync = new FieldSync('Base');
+    expect(sync.expected).toBe('Base');
+    sync.sent('A');
+    sync.sent('AB');
+    expect(sync.expected).toBe('AB');
+    sync.confirmed('A');
+    expect(sync.expected).toBe('AB');
+    sync.failed('AB');
+    expect(sync.expected).toBe('A');
+    // After a collision the file holds the outside text; a write must start from it.
+    type(sync, 'Mine');
+    expect(sync.observe('Theirs').kind).toBe('conflict');
+    expect(sync.expected).toBe('Theirs');
+  });
 });

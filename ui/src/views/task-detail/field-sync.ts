@@ -65,6 +65,14 @@ export class FieldSync {
     return true;
   }
 
+  /**
+   * The text the file holds when the next write reaches it: the last text sent (writes
+   * reach the file in the order they are sent), or the confirmed one.
+   */
+  get expected(): string {
+    return this.pending.length > 0 ? this.pending[this.pending.length - 1]! : this.base;
+  }
+
   /** The text is on its way to the core. */
   sent(text: string): void {
     this.pending.push(text);

@@ -40,8 +40,12 @@ export function useSyncedField({ taskId, field, remote, show }: SyncedFieldOptio
 
   const send = useCallback(
     (text: string) => {
+      // The core refuses the write if the file no longer holds the text this edit started
+      // from: an outside change it read before this page saw it is not written over.
+      const expected = sync.expected;
       sync.sent(text);
-      mutateAsync({ id: taskId, [field]: text }).then(
+      const expectedKey = field === 'title' ? 'expectedTitle' : 'expectedBody';
+      mutateAsync({ id: taskId, [field]: text, [expectedKey]: expected }).then(
         () => sync.confirmed(text),
         () => sync.failed(text),
       );
