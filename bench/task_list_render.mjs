@@ -57,7 +57,7 @@ try {
           const start = performance.now();
           document.querySelector('[data-testid="nav-inbox"]').click();
           const check = () => {
-            if (document.querySelector('[data-testid="task-row"]')) {
+            if (document.querySelector('[data-testid="inbox-view"] [data-testid="task-row"]')) {
               // The rows are in the document; the next frame has painted them.
               requestAnimationFrame(() => resolve(performance.now() - start));
             } else requestAnimationFrame(check);
@@ -70,8 +70,9 @@ try {
       () =>
         new Promise((resolve) => {
           document.querySelector('[data-testid="nav-today"]').click();
+          // Today has lists of its own (overdue tasks), so the Inbox's going is what counts.
           const check = () =>
-            document.querySelector('[data-testid="task-list"]')
+            document.querySelector('[data-testid="inbox-view"]')
               ? requestAnimationFrame(check)
               : resolve();
           check();
