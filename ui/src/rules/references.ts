@@ -38,6 +38,20 @@ export function refersTo(reference: string | null | undefined, title: string): b
   return unwrapped === title || fileTitle(unwrapped) === title;
 }
 
+const NO_TITLES: readonly string[] = [];
+
+/**
+ * Every title a reference names under `refersTo`: its unwrapped text and, when that is
+ * path-like, the file's title as well. Indexes of a large vault look each reference up by
+ * these instead of testing every entity.
+ */
+export function referencedTitles(reference: string | null | undefined): readonly string[] {
+  if (!reference) return NO_TITLES;
+  const unwrapped = unwrapReference(reference);
+  const file = fileTitle(unwrapped);
+  return file === null || file === unwrapped ? [unwrapped] : [unwrapped, file];
+}
+
 /** The entity a reference names; an exact title wins over a file name. */
 export function findReferenced<T extends { title: string }>(
   entities: readonly T[],
