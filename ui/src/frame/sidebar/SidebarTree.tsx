@@ -18,8 +18,10 @@ import { sidebarCollisions, useSidebarDrag } from './use-sidebar-drag';
 const NO_PROJECTS: Project[] = [];
 const NO_AREAS: Area[] = [];
 
-// Entries move while a drag runs, so drop targets are measured on every change.
-const MEASURING = { droppable: { strategy: MeasuringStrategy.Always } };
+// Entries move while a drag runs, so drop targets are measured on every change during a
+// drag; between drags nothing is measured, since hundreds of entries would each force a
+// layout on every render of the tree.
+const MEASURING = { droppable: { strategy: MeasuringStrategy.WhileDragging } };
 
 /**
  * The active areas with their projects, then the No Area group, in the user's order. Areas
