@@ -16,6 +16,9 @@ import { App, Session, repoRoot, sleep, waitFor } from '../tests/e2e/harness.js'
 const taskCount = Number(process.argv[2] ?? 10000);
 const edits = Number(process.argv[3] ?? 30);
 
+// The end-to-end harness logs a line per file read; a benchmark runs the program as users do.
+const USER_LOG_LEVEL = { PELLIX_LOG: 'info' };
+
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
@@ -81,7 +84,7 @@ function generate(profile) {
 // page's own clock dates the paint: rows already there when the debugger attaches are dated
 // by the frame that found them, an upper bound.
 async function coldStart(session, profile) {
-  const app = new App(session, profile);
+  const app = new App(session, profile, USER_LOG_LEVEL);
   const launchedAt = Date.now();
   await app.start();
   const page = app.pages.main;

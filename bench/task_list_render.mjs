@@ -14,6 +14,9 @@ import { App, Session, repoRoot, waitFor } from '../tests/e2e/harness.js';
 const taskCount = Number(process.argv[2] ?? 10000);
 const runs = Number(process.argv[3] ?? 30);
 
+// The end-to-end harness logs a line per file read; a benchmark runs the program as users do.
+const USER_LOG_LEVEL = { PELLIX_LOG: 'info' };
+
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
@@ -40,7 +43,7 @@ try {
     projectsDir: join(vault, 'projects'),
     areasDir: join(vault, 'areas'),
   });
-  app = new App(session, profile);
+  app = new App(session, profile, USER_LOG_LEVEL);
   await app.start();
   const page = app.pages.main;
   await waitFor('the sidebar', () => page.$('[data-testid="nav-inbox"]'), 60000);
@@ -57,7 +60,7 @@ try {
           const start = performance.now();
           document.querySelector('[data-testid="nav-inbox"]').click();
           const check = () => {
-            if (document.querySelector('[data-testid="task-row"]')) {
+            if (document.querySelector('[data-testid="inbox-view"] [data-testid="task-row"]')) {
               // The rows are in the document; the next frame has painted them.
               requestAnimationFrame(() => resolve(performance.now() - start));
             } else requestAnimationFrame(check);
@@ -70,8 +73,9 @@ try {
       () =>
         new Promise((resolve) => {
           document.querySelector('[data-testid="nav-today"]').click();
+          // Today has lists of its own (overdue tasks), so the Inbox's going is what counts.
           const check = () =>
-            document.querySelector('[data-testid="task-list"]')
+            document.querySelector('[data-testid="inbox-view"]')
               ? requestAnimationFrame(check)
               : resolve();
           check();

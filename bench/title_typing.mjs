@@ -19,6 +19,9 @@ const keystrokes = Number(process.argv[3] ?? 200);
 // trimmed), so it could not be timed on its own.
 const TEXT = 'andthenthequickbrownfoxjumpsoverthelazydog';
 
+// The end-to-end harness logs a line per file read; a benchmark runs the program as users do.
+const USER_LOG_LEVEL = { PELLIX_LOG: 'info' };
+
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
@@ -47,7 +50,7 @@ try {
   });
   const phase = (what) => console.error(`${new Date().toISOString().slice(11, 19)} ${what}`);
   phase('vault written');
-  app = new App(session, profile);
+  app = new App(session, profile, USER_LOG_LEVEL);
   await app.start();
   phase('program started');
   const page = app.pages.main;

@@ -1,6 +1,12 @@
 import { describe, expect, it } from 'vitest';
+import {
+  belongsToProject,
+  completionPercent,
+  isDirectAreaTask,
+  projectInArea,
+} from '../rules/membership';
 import { makeArea, makeProject, makeTask } from '../test-support/records';
-import { createEntitySelectors } from './selectors';
+import { completionByProjectTitle, createEntitySelectors } from './selectors';
 
 const areas = [
   makeArea({ id: 'a1', title: 'Home' }),
@@ -44,5 +50,61 @@ describe('entity selectors', () => {
     expect(ids(select.getActiveProjects())).toEqual(['p1']);
     expect(ids(select.getActiveAreas())).toEqual(['a1']);
     expect(select.getProjectsByAreaId('unknown')).toEqual([]);
+  });
+});
+
+describe('entity selector indexes', () => {
+  // Two projects of one title, a title with a slash, and references of every shape.
+  const manyAreas = [
+    makeArea({ id: 'a1', title: 'Home' }),
+    makeArea({ id: 'a2', title: 'Q1/Q2' }),
+    makeArea({ id: 'a3', title: 'Home' }),
+  ];
+  const manyProjects = [
+    makeProject({ id: 'p1', title: 'Home', area: 'areas/Home.md' }),
+    makeProject({ id: 'p2', title: 'Home', area: '[[Q1/Q2|plans]]' }),
+    makeProject({ id: 'p3', title: 'Q1/Q2', area: '[[Home Renovation]]' }),
+    makeProject({ id: 'p4', title: 'Q2' }),
+  ];
+  const manyTasks = [
+    makeTask({ id: 't1', project: '[[Home#Kitchen]]' }),
+    makeTask({ id: 't2', project: '[[Q1/Q2]]', area: '[[Home]]' }),
+    makeTask({ id: 't3', area: 'folder/Home.md' }),
+    makeTask({ id: 't4', project: '[[Homework]]', status: 'done' }),
+    makeTask({ id: 't5', project: 'Home', status: 'done' }),
+    makeTask({ id: 't6', area: '[[Q1/Q2]]' }),
+  ];
+  const indexed = createEntitySelectors(manyTasks, manyProjects, manyAreas);
+
+  it('agrees with the membership rule tested entity by entity', () => {
+    for (const project of manyProjects) {
+      const members = manyTasks.filter((task) => belongsToProject(task, project));
+      expect(ids(indexed.getTasksByProjectId(project.id))).toEqual(ids(members));
+      expect(indexed.getProjectCompletion(project.id)).toBe(completionPercent(members));
+    }
+    for (const area of manyAreas) {
+      expect(ids(indexed.getProjectsByAreaId(area.id))).toEqual(
+        ids(manyProjects.filter((project) => projectInArea(project, area))),
+      );
+      expect(ids(indexed.getAreaDirectTasks(area.id))).toEqual(
+        ids(manyTasks.filter((task) => isDirectAreaTask(task, area))),
+      );
+    }
+  });
+
+  it('hands out lists a caller may change without touching the index', () => {
+    indexed.getTasksByProjectId('p1').pop();
+    expect(ids(indexed.getTasksByProjectId('p1'))).toEqual(['t1', 't5']);
+  });
+});
+
+describe('completionByProjectTitle', () => {
+  it('gives every project title the completion of the tasks that name it', () => {
+    const byTitle = completionByProjectTitle(tasks);
+    for (const project of projects) {
+      expect(byTitle[project.title] ?? 0).toBe(select.getProjectCompletion(project.id));
+    }
+    // A project titled like an object's built-in member has no tasks unless some name it.
+    expect(completionByProjectTitle(tasks)['constructor']).toBeUndefined();
   });
 });

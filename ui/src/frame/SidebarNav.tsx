@@ -1,5 +1,5 @@
 import { Calendar, CalendarDays, Inbox, Sun, type LucideIcon } from 'lucide-react';
-import type { ReactNode } from 'react';
+import { memo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigationStore } from '../state/navigation-store';
 import { selectionsEqual, type NavViewId, type Selection } from '../state/selection';
@@ -38,8 +38,12 @@ function Entry(props: {
   );
 }
 
-/** The navigation sidebar: the fixed views, then the areas and projects. */
-export function SidebarNav() {
+/**
+ * The navigation sidebar: the fixed views, then the areas and projects. It takes no props
+ * and its entries follow the stores themselves, so the frame's re-render on navigation
+ * passes it by.
+ */
+export const SidebarNav = memo(function SidebarNav() {
   const { t } = useTranslation();
   return (
     <nav
@@ -60,4 +64,4 @@ export function SidebarNav() {
       </div>
     </nav>
   );
-}
+});

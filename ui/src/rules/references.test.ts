@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { findReferenced, refersTo, unwrapReference } from './references';
+import { findReferenced, referencedTitles, refersTo, unwrapReference } from './references';
 
 describe('unwrapReference', () => {
   it.each([
@@ -36,6 +36,8 @@ describe('refersTo', () => {
     [null, 'Home', false],
   ])('%j names %j: %s', (reference, title, expected) => {
     expect(refersTo(reference, title)).toBe(expected);
+    // The titles an index files the reference under agree with the rule.
+    expect(referencedTitles(reference).includes(title)).toBe(expected);
   });
 });
 

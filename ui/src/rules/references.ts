@@ -38,6 +38,31 @@ export function refersTo(reference: string | null | undefined, title: string): b
   return unwrapped === title || fileTitle(unwrapped) === title;
 }
 
+const NO_TITLES: readonly string[] = [];
+
+/**
+ * Every title a reference names under `refersTo`: its unwrapped text and, when that is
+ * path-like, the file's title as well. Indexes of a large vault look each reference up by
+ * these instead of testing every entity.
+ */
+export function referencedTitles(reference: string | null | undefined): readonly string[] {
+  if (!reference) return NO_TITLES;
+  let titles = titlesByReference.get(reference);
+  if (!titles) {
+    const unwrapped = unwrapReference(reference);
+    const file = fileTitle(unwrapped);
+    titles = file === null || file === unwrapped ? [unwrapped] : [unwrapped, file];
+    // A vault names a few hundred projects and areas in thousands of tasks: each distinct
+    // text is unwrapped once, and the memory is bounded should texts keep changing.
+    if (titlesByReference.size >= MAX_REMEMBERED) titlesByReference.clear();
+    titlesByReference.set(reference, titles);
+  }
+  return titles;
+}
+
+const MAX_REMEMBERED = 20_000;
+const titlesByReference = new Map<string, readonly string[]>();
+
 /** The entity a reference names; an exact title wins over a file name. */
 export function findReferenced<T extends { title: string }>(
   entities: readonly T[],

@@ -24,6 +24,7 @@ import { listKeyCommand } from './list-keys';
 import { GAP_MS, ListRow, ROW_HEIGHT, type ListItem, type RowHandlers } from './ListRow';
 import { findScrollParent } from './scroll-parent';
 import { useControllable } from './use-controllable';
+import { useSameKeys } from './use-same-keys';
 import { useStableCallback } from './use-stable-callback';
 
 /** Creates a task after the given item key; yields the new id (possibly later). */
@@ -94,19 +95,16 @@ export function ItemList(props: ItemListProps) {
   // A task made here with Ctrl+N and not yet confirmed, and the selection before it.
   const created = useRef<{ id: string; previous: number | null } | null>(null);
 
-  const keys = useMemo(() => items.map(itemKey), [items]);
-  const keySignature = keys.join('\n');
+  const keys = useSameKeys(useMemo(() => items.map(itemKey), [items]));
   const sortableIds = useMemo(
     () =>
-      keySignature === ''
-        ? []
-        : keySignature.split('\n').map((key) => {
-            const headingId = headingIdOfKey(key);
-            return headingId === null
-              ? dragIds.listTask(containerId, key)
-              : dragIds.listHeading(containerId, headingId);
-          }),
-    [keySignature, containerId],
+      keys.map((key) => {
+        const headingId = headingIdOfKey(key);
+        return headingId === null
+          ? dragIds.listTask(containerId, key)
+          : dragIds.listHeading(containerId, headingId);
+      }),
+    [keys, containerId],
   );
   const indexOfKey = (key: string) => keys.indexOf(key);
   const selectedItem = selectedIndex === null ? null : (items[selectedIndex] ?? null);
@@ -206,7 +204,7 @@ export function ItemList(props: ItemListProps) {
     setEditingKey(autoEditItemId);
     latest.current.props.onAutoEditConsumed?.();
     // eslint-disable-next-line react-hooks/exhaustive-deps -- runs when the id or the rows change
-  }, [autoEditItemId, keySignature]);
+  }, [autoEditItemId, keys]);
 
   // A task dropped (or moved by key) into this list is selected here.
   useEffect(() => {
@@ -217,7 +215,7 @@ export function ItemList(props: ItemListProps) {
     focusQuietly(container.current);
     registry?.consumeDropMark(containerId);
     // eslint-disable-next-line react-hooks/exhaustive-deps -- runs when the mark or the rows change
-  }, [dropMark, keySignature, containerId, registry]);
+  }, [dropMark, keys, containerId, registry]);
 
   useEffect(() => {
     if (selectedIndex === null || selectedIndex >= items.length) return;

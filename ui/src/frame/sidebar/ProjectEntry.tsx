@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import type { Project } from '../../platform';
 import { ProjectStatusIcon } from '../../components/card/ProjectStatusIcon';
 import { useNavigationStore } from '../../state/navigation-store';
@@ -12,8 +13,16 @@ interface ProjectEntryProps {
   completion: number;
 }
 
-/** A project under its group: status icon and title; it opens the project's page. */
-export function ProjectEntry({ project, group, dragId, completion }: ProjectEntryProps) {
+/**
+ * A project under its group: status icon and title; it opens the project's page. Drawn
+ * again only when its own project, place or completion changes.
+ */
+export const ProjectEntry = memo(function ProjectEntry({
+  project,
+  group,
+  dragId,
+  completion,
+}: ProjectEntryProps) {
   const selected = useNavigationStore(
     (state) => state.selection.type === 'project' && state.selection.id === project.id,
   );
@@ -45,4 +54,4 @@ export function ProjectEntry({ project, group, dragId, completion }: ProjectEntr
       <span className={`min-w-0 truncate ${quiet ? 'text-muted' : ''}`}>{project.title}</span>
     </button>
   );
-}
+});

@@ -2,11 +2,12 @@ import { DndContext, DragOverlay, MeasuringStrategy, type Announcements } from '
 import { Folder, ChevronRight } from 'lucide-react';
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { Project } from '../../platform';
-import { useEntitySelectors } from '../../data/use-entity-selectors';
-import { useVaultData } from '../../data/use-vault-data';
+import type { Area, Project } from '../../platform';
+import { useProjectCompletions } from '../../data/use-project-completions';
+import { useAreas, useProjects } from '../../data/use-vault-data';
 import { ProjectStatusIcon } from '../../components/card/ProjectStatusIcon';
 import { dragIds, type DragData } from '../../rules/drag-ids';
+import { isActiveArea } from '../../rules/membership';
 import { ORPHAN_PROJECT_GROUP } from '../../rules/sidebar-order';
 import { useSidebarOrder } from '../../state/use-sidebar-order';
 import { AreaGroup } from './AreaGroup';
@@ -14,8 +15,13 @@ import { NoAreaGroup, ORPHAN_DROP_ID } from './NoAreaGroup';
 import { ProjectEntry } from './ProjectEntry';
 import { sidebarCollisions, useSidebarDrag } from './use-sidebar-drag';
 
-// Entries move while a drag runs, so drop targets are measured on every change.
-const MEASURING = { droppable: { strategy: MeasuringStrategy.Always } };
+const NO_PROJECTS: Project[] = [];
+const NO_AREAS: Area[] = [];
+
+// Entries move while a drag runs, so drop targets are measured on every change during a
+// drag; between drags nothing is measured, since hundreds of entries would each force a
+// layout on every render of the tree.
+const MEASURING = { droppable: { strategy: MeasuringStrategy.WhileDragging } };
 
 /**
  * The active areas with their projects, then the No Area group, in the user's order. Areas
@@ -23,15 +29,21 @@ const MEASURING = { droppable: { strategy: MeasuringStrategy.Always } };
  */
 export function SidebarTree() {
   const { t } = useTranslation();
-  const { projects } = useVaultData();
-  const selectors = useEntitySelectors();
-  const areas = useMemo(() => selectors.getActiveAreas(), [selectors]);
+  // Not the tasks themselves: an edit to a task re-renders the tree only when it changes a
+  // project's completion.
+  const projects = useProjects().data ?? NO_PROJECTS;
+  const allAreas = useAreas().data ?? NO_AREAS;
+  const completions = useProjectCompletions();
+  const areas = useMemo(() => allAreas.filter(isActiveArea), [allAreas]);
   const order = useSidebarOrder(areas, projects);
   const drag = useSidebarDrag(order);
+  const areaById = (id: string) => allAreas.find((area) => area.id === id);
+  const projectById = (id: string) => projects.find((project) => project.id === id);
+  const completionOf = (project: Project) => completions[project.title] ?? 0;
 
   const titleOf = (data: DragData | undefined) => {
-    if (data?.type === 'area') return selectors.getAreaById(data.areaId)?.title ?? '';
-    if (data?.type === 'project') return selectors.getProjectById(data.projectId)?.title ?? '';
+    if (data?.type === 'area') return areaById(data.areaId)?.title ?? '';
+    if (data?.type === 'project') return projectById(data.projectId)?.title ?? '';
     if (data?.type === 'empty-project') return t('view.noArea');
     return '';
   };
@@ -64,16 +76,15 @@ export function SidebarTree() {
         project={project}
         group={group}
         dragId={dragId}
-        completion={selectors.getProjectCompletion(project.id)}
+        completion={completionOf(project)}
       />
     );
   };
 
   const areaDragging = drag.drag?.kind === 'area';
   const draggedProject =
-    drag.drag?.kind === 'project' ? selectors.getProjectById(drag.drag.projectId) : undefined;
-  const draggedArea =
-    drag.drag?.kind === 'area' ? selectors.getAreaById(drag.drag.areaId) : undefined;
+    drag.drag?.kind === 'project' ? projectById(drag.drag.projectId) : undefined;
+  const draggedArea = drag.drag?.kind === 'area' ? areaById(drag.drag.areaId) : undefined;
 
   return (
     <DndContext
@@ -115,7 +126,7 @@ export function SidebarTree() {
           <div className="flex h-7 items-center gap-2 rounded-md border border-line bg-app px-2 text-[13px] shadow-[var(--shadow)]">
             <ProjectStatusIcon
               status={draggedProject.status}
-              completion={selectors.getProjectCompletion(draggedProject.id)}
+              completion={completionOf(draggedProject)}
             />
             <span className="min-w-0 truncate">{draggedProject.title}</span>
           </div>

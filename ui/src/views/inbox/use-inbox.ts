@@ -57,7 +57,6 @@ export function useInbox() {
 
   const { mutate: update } = updateTask;
   const { mutate: remove } = deleteTask;
-  const byId = useMemo(() => new Map(members.map((task) => [task.id, task])), [members]);
   return {
     containerId: INBOX_CONTAINER,
     isLoading,
@@ -67,7 +66,8 @@ export function useInbox() {
     reorder: (next: Task[]) => order.setOrder(next),
     rename: (id: string, title: string) => update({ id, title }),
     toggle: (id: string) => {
-      const task = byId.get(id);
+      // Looked up when used: a map of every member rebuilt at each keystroke costs more.
+      const task = members.find((member) => member.id === id);
       if (task) update(toggleCompletion(task));
     },
     create: createHandler,

@@ -140,7 +140,8 @@ export function useNoArea() {
     return () => registerViewDefault(null);
   }, [createLoose]);
 
-  const byId = useMemo(() => new Map(tasks.map((task) => [task.id, task])), [tasks]);
+  // Looked up when used: a map of every task rebuilt at each keystroke costs more.
+  const taskById = (id: string) => tasks.find((task) => task.id === id);
 
   /** The update that puts a task into a list or lane: the loose one, or a project's. */
   const fileUnder = (task: Task, listId: string): TaskUpdate | null => {
@@ -161,7 +162,7 @@ export function useNoArea() {
     createInProject: (projectId: string) => createInProject.get(projectId),
     rename: (id: string, title: string) => update({ id, title }),
     toggle: (id: string) => {
-      const task = byId.get(id);
+      const task = taskById(id);
       if (task) update(toggleCompletion(task));
     },
     changeStatus: (id: string, status: Task['status']) => update({ id, status }),
@@ -174,7 +175,7 @@ export function useNoArea() {
         reordered.map((task) => task.id),
       ),
     moveTask: (taskId: string, from: string, to: string, overTaskId: string | null) => {
-      const task = byId.get(taskId);
+      const task = taskById(taskId);
       const change = task ? fileUnder(task, to) : null;
       if (!change) return;
       const moved = moveBetweenLists(
@@ -189,7 +190,7 @@ export function useNoArea() {
     },
     /** A card dropped into another lane of the board. */
     changeLane: (taskId: string, laneId: string, looseLane: string) => {
-      const task = byId.get(taskId);
+      const task = taskById(taskId);
       const change = task ? fileUnder(task, laneId === looseLane ? LOOSE_CONTAINER : laneId) : null;
       if (change) update(change);
     },

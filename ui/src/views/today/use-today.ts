@@ -104,8 +104,6 @@ export function useToday() {
     return () => registerViewDefault(null);
   }, [creators]);
 
-  const byId = useMemo(() => new Map(tasks.map((task) => [task.id, task])), [tasks]);
-
   const contextName = (task: Task): string | null => {
     if (task.project) return findReferenced(projects, task.project)?.title ?? null;
     if (task.area) return findReferenced(areas, task.area)?.title ?? null;
@@ -132,7 +130,8 @@ export function useToday() {
     deleteHeading: (id: string) => order.deleteHeading(HEADING_SECTION, id),
     rename: (id: string, title: string) => update({ id, title }),
     toggle: (id: string) => {
-      const task = byId.get(id);
+      // Looked up when used: a map of every task rebuilt at each keystroke costs more.
+      const task = tasks.find((entry) => entry.id === id);
       if (task) update(toggleCompletion(task));
     },
     remove: (id: string) => remove(id),
