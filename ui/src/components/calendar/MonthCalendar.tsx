@@ -64,7 +64,14 @@ export function MonthCalendar() {
             ))}
           </div>
           {weeks.map((week) => (
-            <div key={week[0]} role="row" data-testid="month-week" className="grid grid-cols-7">
+            // A week out of view is neither styled nor laid out until scrolled to: a month
+            // of a busy vault holds hundreds of cards per week.
+            <div
+              key={week[0]}
+              role="row"
+              data-testid="month-week"
+              className="grid grid-cols-7 [contain-intrinsic-size:auto_30rem] [content-visibility:auto]"
+            >
               {week.map((day) => (
                 <MonthDay
                   key={day}
