@@ -47,8 +47,19 @@ interface DayIndex {
 }
 
 // Built once per task list (the cache hands out a new list whenever a task changes), so
-// moving between months or weeks, or opening the other calendar, reads no date twice.
+// moving between months or weeks, or opening the other calendar, reads no date twice. An
+// edit hands out a new list with one new task object; the days of the others are kept.
 const dayIndexes = new WeakMap<readonly Task[], DayIndex>();
+const taskDays = new WeakMap<Task, { placed: string | null; due: string | null }>();
+
+function daysOf(task: Task) {
+  let days = taskDays.get(task);
+  if (!days) {
+    days = { placed: placementDay(task), due: isOpenTask(task) ? dayOf(task.due) : null };
+    taskDays.set(task, days);
+  }
+  return days;
+}
 
 function dayIndex(tasks: readonly Task[]): DayIndex {
   let index = dayIndexes.get(tasks);
@@ -56,17 +67,16 @@ function dayIndex(tasks: readonly Task[]): DayIndex {
   const placed = new Map<string, string[]>();
   const due = new Map<string, Task[]>();
   for (const task of tasks) {
-    const day = placementDay(task);
-    if (day !== null) {
-      const ids = placed.get(day);
+    const days = daysOf(task);
+    if (days.placed !== null) {
+      const ids = placed.get(days.placed);
       if (ids) ids.push(task.id);
-      else placed.set(day, [task.id]);
+      else placed.set(days.placed, [task.id]);
     }
-    const dueDay = isOpenTask(task) ? dayOf(task.due) : null;
-    if (dueDay !== null) {
-      const list = due.get(dueDay);
+    if (days.due !== null) {
+      const list = due.get(days.due);
       if (list) list.push(task);
-      else due.set(dueDay, [task]);
+      else due.set(days.due, [task]);
     }
   }
   index = { placed, due };
