@@ -7,7 +7,7 @@ import {
   startOfWeek,
 } from 'date-fns';
 import type { Task } from '../platform';
-import { isInWeek, parseLocalDate, toDateText, weekBounds } from './dates';
+import { parseLocalDate, toDateText, weekBounds } from './dates';
 import { isOpenTask } from './membership';
 
 const MONDAY = { weekStartsOn: 1 } as const;
@@ -50,12 +50,26 @@ interface DayIndex {
 // moving between months or weeks, or opening the other calendar, reads no date twice. An
 // edit hands out a new list with one new task object; the days of the others are kept.
 const dayIndexes = new WeakMap<readonly Task[], DayIndex>();
-const taskDays = new WeakMap<Task, { placed: string | null; due: string | null }>();
+const taskDays = new WeakMap<Task, TaskDays>();
 
-function daysOf(task: Task) {
+/** The local days a task's date fields name; `openDue` only while the task is open. */
+interface TaskDays {
+  placed: string | null;
+  scheduled: string | null;
+  due: string | null;
+  openDue: string | null;
+}
+
+function daysOf(task: Task): TaskDays {
   let days = taskDays.get(task);
   if (!days) {
-    days = { placed: placementDay(task), due: isOpenTask(task) ? dayOf(task.due) : null };
+    const due = dayOf(task.due);
+    days = {
+      placed: placementDay(task),
+      scheduled: dayOf(task.scheduled),
+      due,
+      openDue: isOpenTask(task) ? due : null,
+    };
     taskDays.set(task, days);
   }
   return days;
@@ -73,10 +87,10 @@ function dayIndex(tasks: readonly Task[]): DayIndex {
       if (ids) ids.push(task.id);
       else placed.set(days.placed, [task.id]);
     }
-    if (days.due !== null) {
-      const list = due.get(days.due);
+    if (days.openDue !== null) {
+      const list = due.get(days.openDue);
       if (list) list.push(task);
-      else due.set(days.due, [task]);
+      else due.set(days.openDue, [task]);
     }
   }
   index = { placed, due };
@@ -127,8 +141,13 @@ export function monthWeeks(date: Date): string[][] {
  * in base order.
  */
 export function thisWeekTasks(tasks: readonly Task[], now: Date = new Date()): Task[] {
-  const bounds = weekBounds(now);
-  return tasks.filter(
-    (task) => isInWeek(task.scheduled, now, bounds) || isInWeek(task.due, now, bounds),
-  );
+  // The week runs from Monday 00:00 to Sunday 23:59:59.999 local time, so a date falls in it
+  // exactly when its local day does; day texts compare in calendar order.
+  const { start, end } = weekBounds(now);
+  const [first, last] = [toDateText(start), toDateText(end)];
+  const inWeek = (day: string | null) => day !== null && day >= first && day <= last;
+  return tasks.filter((task) => {
+    const days = daysOf(task);
+    return inWeek(days.scheduled) || inWeek(days.due);
+  });
 }

@@ -32,15 +32,11 @@ export function weekBounds(now: Date = new Date()): { start: Date; end: Date } {
   };
 }
 
-/** The value falls within the Monday-to-Sunday week holding `now` (`bounds` when known). */
-export function isInWeek(
-  text: string | null | undefined,
-  now: Date = new Date(),
-  bounds?: { start: Date; end: Date },
-): boolean {
+/** The value falls within the Monday-to-Sunday week holding `now`. */
+export function isInWeek(text: string | null | undefined, now: Date = new Date()): boolean {
   if (!text) return false;
   const date = parseDateString(text);
   if (!date) return false;
-  const { start, end } = bounds ?? weekBounds(now);
+  const { start, end } = weekBounds(now);
   return date.getTime() >= start.getTime() && date.getTime() <= end.getTime();
 }
