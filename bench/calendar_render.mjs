@@ -2,11 +2,13 @@
 // Measures the date views over 10,000 tasks in the real program: the month grid's render
 // from choosing Calendar until its cards are painted, This Week's board from choosing the
 // kanban mode until its cards are painted, and a card dragged to another day of the month
-// grid, from the pointer's release until the card shows on its new day.
+// grid, from the pointer's release until the card shows on its new day and until its file
+// holds the new date.
 // Usage: node bench/calendar_render.mjs [runs]   (build the program and ui/dist first;
 // needs what the end-to-end tests need)
 
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { App, Session, waitFor } from '../tests/e2e/harness.js';
 
@@ -123,6 +125,7 @@ try {
   await page.click('[data-testid="nav-calendar"]');
   await page.waitForSelector('[data-testid="month-day"] [data-testid="task-card"]', { timeout: 120_000 });
   const drags = [];
+  const writes = [];
   const cells = await page.$$eval('[data-testid="month-day"]:not([data-outside])', (all) =>
     all.map((cell) => cell.dataset.date),
   );
@@ -130,10 +133,16 @@ try {
     // Two neighbouring days of one row, both on screen.
     const [from, to] = run % 2 === 0 ? [cells[8], cells[9]] : [cells[9], cells[8]];
     const card = await page.$(`[data-testid="month-day"][data-date="${from}"] [data-testid="task-card"]`);
-    await card.evaluate((element) =>
-      element.closest('[data-testid="month-day"]').scrollIntoView({ block: 'start' }),
-    );
+    // The row's head a third of the way down the grid: a pointer near the grid's edge would
+    // scroll it (the drag's auto-scroll) and carry another day under the pointer.
+    await card.evaluate((element) => {
+      const cell = element.closest('[data-testid="month-day"]');
+      const grid = cell.closest('[role="grid"]');
+      grid.scrollTop +=
+        cell.getBoundingClientRect().top - grid.getBoundingClientRect().top - grid.clientHeight / 3;
+    });
     const title = await card.evaluate((element) => element.getAttribute('aria-label'));
+    const file = join(dirs.tasks, `task-${/Task number (\d+)/.exec(title)[1].padStart(5, '0')}.md`);
     const start = await (await card.$('[data-testid="card-title"]')).boundingBox();
     const target = await (await page.$(`[data-testid="month-day"][data-date="${to}"]`)).boundingBox();
     await page.mouse.move(start.x + 20, start.y + start.height / 2);
@@ -141,8 +150,11 @@ try {
     await page.mouse.move(start.x + 32, start.y + start.height / 2 + 4, { steps: 3 });
     // Onto the target day's head, clear of its cards: the card goes to the day's end.
     await page.mouse.move(target.x + target.width / 2, target.y + 12, { steps: 8 });
-    await waitFor('the drop day marked', () =>
-      page.evaluate((to) => document.querySelector(`[data-date="${to}"][data-drop]`) !== null, to),
+    await waitFor(
+      'the drop day marked',
+      () => page.evaluate((to) => document.querySelector(`[data-date="${to}"][data-drop]`) !== null, to),
+      120_000,
+      20,
     );
     const landed = page.evaluate(
       (to, title) =>
@@ -165,25 +177,38 @@ try {
       to,
       title,
     );
+    const released = performance.now();
     await page.mouse.up();
-    drags.push(
-      await Promise.race([
+    // The file on disk, read here as the user's other tools would see it.
+    const written = waitFor(
+      `${title} scheduled on ${to} in its file`,
+      () => new RegExp(`^scheduled: ${to}$`, 'm').test(readFileSync(file, 'utf8')) && performance.now() - released,
+      120_000,
+      5,
+    );
+    const [shownMs, writtenMs] = await Promise.all([
+      Promise.race([
         landed,
         new Promise((_, reject) =>
           setTimeout(() => reject(new Error(`${title} never showed on ${to}`)), 120_000),
         ),
       ]),
-    );
-    console.error(`drag run ${run + 1}: ${drags.at(-1).toFixed(1)} ms`);
+      written,
+    ]);
+    drags.push(shownMs);
+    writes.push(writtenMs);
+    console.error(`drag run ${run + 1}: shown ${shownMs.toFixed(1)} ms, written ${writtenMs.toFixed(1)} ms`);
   }
 
   const ms = (value) => `${value.toFixed(1)} ms`;
   const line = (name, values) =>
     console.log(`${name} over ${values.length} runs: median ${ms(quantile(values, 0.5))}, p99 ${ms(quantile(values, 0.99))}`);
+  console.log(`load average at the end: ${loadavg().map((n) => n.toFixed(2)).join(' ')}`);
   console.log(`tasks: ${TASKS}; cards in the month grid: ${monthCards}; week board: ${columns.join(' | ')}`);
   line('month grid first paint', month);
   line('This Week board first paint', board);
-  if (drags.length > 0) line('drag to another day, release to card on its new day', drags);
+  line('drag to another day, release to card on its new day', drags);
+  line('drag to another day, release to scheduled date in the file', writes);
 } finally {
   await app.stop();
   await session.stop();

@@ -126,6 +126,43 @@ describe('week calendar', () => {
     );
   });
 
+  test('a card dropped on a card takes its place: on another day it moves there, on its own day it reorders', async () => {
+    const cardOn = (day, title) =>
+      page.$(`[data-testid="week-day"][data-date="${day}"] [data-testid="task-card"][aria-label="${title}"]`);
+    const dragOnto = async (day, title, targetDay, targetTitle) => {
+      const from = await centre(await cardOn(day, title));
+      const to = await centre(await cardOn(targetDay, targetTitle));
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      try {
+        await page.mouse.move(from.x + 12, from.y + 4, { steps: 4 });
+        await page.mouse.move(to.x, to.y, { steps: 16 });
+        await waitFor(`${targetDay} marked as the drop day`, () =>
+          page.$eval(`[data-testid="week-day"][data-date="${targetDay}"]`, (e) =>
+            e.hasAttribute('data-drop'),
+          ),
+        );
+      } finally {
+        await page.mouse.up();
+      }
+    };
+
+    await dragOnto(weekDay(1), 'Scheduled wins', weekDay(2), 'Drag me to Wednesday');
+    await waitFor('scheduled on Wednesday in the file', () =>
+      new RegExp(`^scheduled: ${weekDay(2)}$`, 'm').test(readTask('cal-scheduled-wins')),
+    );
+    await waitFor('the card before the one it was dropped on', async () =>
+      (await cardsOn(weekDay(2))).join() === 'Scheduled wins (default),Drag me to Wednesday (default)',
+    );
+
+    const unchanged = readTask('cal-drag-me');
+    await dragOnto(weekDay(2), 'Drag me to Wednesday', weekDay(2), 'Scheduled wins');
+    await waitFor('the day reordered', async () =>
+      (await cardsOn(weekDay(2))).join() === 'Drag me to Wednesday (default),Scheduled wins (default)',
+    );
+    assert.equal(readTask('cal-drag-me'), unchanged);
+  });
+
   test('"+" on a day creates a task scheduled that day and edits its title', async () => {
     const before = new Set(readdirSync(taskDir()));
     await (await page.$(`[data-testid="week-day"][data-date="${weekDay(6)}"] [data-testid="day-add"]`)).click();

@@ -1,7 +1,7 @@
 import { Check, Inbox, Snowflake, X } from 'lucide-react';
 import type { KeyboardEvent, MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
 import type { TaskStatus } from '../platform';
+import { useText } from '../text/use-text';
 import { taskStatusColor } from '../text/statuses';
 
 interface CompletionCheckboxProps {
@@ -26,7 +26,7 @@ export function CompletionCheckbox({
   size = 'default',
   tabIndex,
 }: CompletionCheckboxProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const done = status === 'done';
   const pixels = size === 'large' ? 20 : 16;
   const glyph = size === 'large' ? 13 : 11;

@@ -2,10 +2,11 @@ import { describe, expect, it } from 'vitest';
 import { makeTask } from '../test-support/records';
 import {
   calendarVariant,
-  isThisWeekTask,
+  dueByDay,
   monthWeeks,
   placedByDay,
   placementDay,
+  thisWeekTasks,
   weekDays,
 } from './calendar-days';
 
@@ -29,16 +30,41 @@ describe('placement', () => {
     expect(placementDay(makeTask({ id: 't', status: 'ready', ...fields }))).toBe(expected);
   });
 
-  it('groups placed tasks by shown day in base order', () => {
+  it('groups placed and open due tasks by shown day in base order', () => {
     const tasks = [
-      makeTask({ id: 'a', scheduled: '2025-05-06' }),
+      makeTask({ id: 'a', scheduled: '2025-05-06', due: '2025-05-05' }),
       makeTask({ id: 'b', scheduled: '2025-05-05' }),
-      makeTask({ id: 'c', deferUntil: '2025-05-06' }),
-      makeTask({ id: 'd', scheduled: '2025-06-01' }),
+      makeTask({ id: 'c', deferUntil: '2025-05-06', due: '2025-05-05' }),
+      makeTask({ id: 'd', scheduled: '2025-06-01', due: '2025-05-06' }),
+      makeTask({ id: 'e', status: 'done', due: '2025-05-06' }),
     ];
-    expect(placedByDay(tasks, ['2025-05-05', '2025-05-06'])).toEqual({
+    const shown = ['2025-05-05', '2025-05-06'];
+    expect(placedByDay(tasks, shown)).toEqual({
       '2025-05-05': ['b'],
       '2025-05-06': ['a', 'c'],
+    });
+    expect(placedByDay(tasks, ['2025-06-01', '2025-06-02'])).toEqual({
+      '2025-06-01': ['d'],
+      '2025-06-02': [],
+    });
+    const due = dueByDay(tasks, shown);
+    expect(
+      Object.fromEntries(
+        Object.entries(due).map(([day, list]) => [day, list.map((task) => task.id)]),
+      ),
+    ).toEqual({
+      '2025-05-05': ['a', 'c'],
+      '2025-05-06': ['d'],
+    });
+  });
+
+  it('reads a changed task list afresh', () => {
+    const before = [makeTask({ id: 'a', scheduled: '2025-05-05' })];
+    expect(placedByDay(before, ['2025-05-05'])).toEqual({ '2025-05-05': ['a'] });
+    const after = [makeTask({ id: 'a', scheduled: '2025-05-06' })];
+    expect(placedByDay(after, ['2025-05-05', '2025-05-06'])).toEqual({
+      '2025-05-05': [],
+      '2025-05-06': ['a'],
     });
   });
 });
@@ -86,10 +112,15 @@ describe('weeks and months', () => {
 
   it('takes a Wednesday week from Monday to Sunday on the board', () => {
     const wednesday = local(2025, 5, 7);
-    const board = (fields: object) => isThisWeekTask(makeTask({ id: 't', ...fields }), wednesday);
-    expect(board({ due: '2025-05-05' })).toBe(true);
-    expect(board({ scheduled: '2025-05-11' })).toBe(true);
-    expect(board({ scheduled: '2025-05-12' })).toBe(false);
-    expect(board({ scheduled: '2025-05-04', due: 'someday' })).toBe(false);
+    const tasks = [
+      makeTask({ id: 'due-monday', due: '2025-05-05' }),
+      makeTask({ id: 'next-monday', scheduled: '2025-05-12' }),
+      makeTask({ id: 'sunday', status: 'done', scheduled: '2025-05-11T23:30:00' }),
+      makeTask({ id: 'unreadable', scheduled: '2025-05-04', due: 'someday' }),
+    ];
+    expect(thisWeekTasks(tasks, wednesday).map((task) => task.id)).toEqual([
+      'due-monday',
+      'sunday',
+    ]);
   });
 });

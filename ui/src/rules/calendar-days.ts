@@ -7,7 +7,8 @@ import {
   startOfWeek,
 } from 'date-fns';
 import type { Task } from '../platform';
-import { isInWeek, parseLocalDate, toDateText } from './dates';
+import { parseLocalDate, toDateText, weekBounds } from './dates';
+import { isOpenTask } from './membership';
 
 const MONDAY = { weekStartsOn: 1 } as const;
 
@@ -39,15 +40,80 @@ export function calendarVariant(task: Task, now: Date = new Date()): CalendarVar
   return 'default';
 }
 
+/** The vault's tasks by the day they are placed on and by the day open ones fall due. */
+interface DayIndex {
+  placed: ReadonlyMap<string, readonly string[]>;
+  due: ReadonlyMap<string, readonly Task[]>;
+}
+
+// Built once per task list (the cache hands out a new list whenever a task changes), so
+// moving between months or weeks, or opening the other calendar, reads no date twice. An
+// edit hands out a new list with one new task object; the days of the others are kept.
+const dayIndexes = new WeakMap<readonly Task[], DayIndex>();
+const taskDays = new WeakMap<Task, TaskDays>();
+
+/** The local days a task's date fields name; `openDue` only while the task is open. */
+interface TaskDays {
+  placed: string | null;
+  scheduled: string | null;
+  due: string | null;
+  openDue: string | null;
+}
+
+function daysOf(task: Task): TaskDays {
+  let days = taskDays.get(task);
+  if (!days) {
+    const due = dayOf(task.due);
+    days = {
+      placed: placementDay(task),
+      scheduled: dayOf(task.scheduled),
+      due,
+      openDue: isOpenTask(task) ? due : null,
+    };
+    taskDays.set(task, days);
+  }
+  return days;
+}
+
+function dayIndex(tasks: readonly Task[]): DayIndex {
+  let index = dayIndexes.get(tasks);
+  if (index) return index;
+  const placed = new Map<string, string[]>();
+  const due = new Map<string, Task[]>();
+  for (const task of tasks) {
+    const days = daysOf(task);
+    if (days.placed !== null) {
+      const ids = placed.get(days.placed);
+      if (ids) ids.push(task.id);
+      else placed.set(days.placed, [task.id]);
+    }
+    if (days.openDue !== null) {
+      const list = due.get(days.openDue);
+      if (list) list.push(task);
+      else due.set(days.openDue, [task]);
+    }
+  }
+  index = { placed, due };
+  dayIndexes.set(tasks, index);
+  return index;
+}
+
 /** The placed tasks' ids by day, in base order, for the given days only. */
 export function placedByDay(
   tasks: readonly Task[],
   days: readonly string[],
 ): Record<string, string[]> {
-  const result: Record<string, string[]> = Object.fromEntries(days.map((day) => [day, []]));
-  for (const task of tasks) {
-    const day = placementDay(task);
-    if (day !== null) result[day]?.push(task.id);
+  const { placed } = dayIndex(tasks);
+  return Object.fromEntries(days.map((day) => [day, [...(placed.get(day) ?? [])]]));
+}
+
+/** The open tasks falling due on each of the given days that has any, in base order. */
+export function dueByDay(tasks: readonly Task[], days: readonly string[]): Record<string, Task[]> {
+  const { due } = dayIndex(tasks);
+  const result: Record<string, Task[]> = {};
+  for (const day of days) {
+    const list = due.get(day);
+    if (list) result[day] = [...list];
   }
   return result;
 }
@@ -70,6 +136,18 @@ export function monthWeeks(date: Date): string[][] {
   return Array.from({ length: count / 7 }, (_, week) => days.slice(week * 7, week * 7 + 7));
 }
 
-/** This Week's board: tasks scheduled or due within the week holding `now`, any status. */
-export const isThisWeekTask = (task: Task, now: Date = new Date()) =>
-  isInWeek(task.scheduled, now) || isInWeek(task.due, now);
+/**
+ * This Week's board: the tasks scheduled or due within the week holding `now`, any status,
+ * in base order.
+ */
+export function thisWeekTasks(tasks: readonly Task[], now: Date = new Date()): Task[] {
+  // The week runs from Monday 00:00 to Sunday 23:59:59.999 local time, so a date falls in it
+  // exactly when its local day does; day texts compare in calendar order.
+  const { start, end } = weekBounds(now);
+  const [first, last] = [toDateText(start), toDateText(end)];
+  const inWeek = (day: string | null) => day !== null && day >= first && day <= last;
+  return tasks.filter((task) => {
+    const days = daysOf(task);
+    return inWeek(days.scheduled) || inWeek(days.due);
+  });
+}

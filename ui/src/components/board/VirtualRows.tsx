@@ -34,6 +34,17 @@ export function VirtualRows<R extends { key: string }>({
     estimateSize: (index) => estimate(rows[index]!),
     getItemKey: (index) => rows[index]!.key,
     overscan: OVERSCAN,
+    // Sizes come from the resize observer, which reads every new row in one pass after
+    // layout; reading each row's height as it mounts laid the page out once per row.
+    measureElement: (element, entry, instance) => {
+      const box = entry?.borderBoxSize?.[0];
+      if (box) return Math.round(box.blockSize);
+      if (entry) return (element as HTMLElement).offsetHeight;
+      const index = instance.indexFromElement(element);
+      return (
+        instance.itemSizeCache.get(instance.options.getItemKey(index)) ?? estimate(rows[index]!)
+      );
+    },
   });
 
   const focusIndex = focusKey ? rows.findIndex((row) => row.key === focusKey) : -1;

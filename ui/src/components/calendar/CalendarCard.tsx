@@ -1,27 +1,20 @@
-import { useDraggable, useDroppable } from '@dnd-kit/core';
 import type { ReactNode } from 'react';
-import { dragIds, type DragData } from '../../rules/drag-ids';
+import { CARD_DATE, CARD_TASK } from './calendar-drop';
 
 interface CalendarCardProps {
   taskId: string;
   date: string;
+  /** This card is the one being dragged: it stays in place, faded. */
+  dragging: boolean;
   children: ReactNode;
 }
 
-/** A card on a day: dragged to another day, and a place to drop another card before. */
-export function CalendarCard({ taskId, date, children }: CalendarCardProps) {
-  const id = dragIds.calendarCard(date, taskId);
-  const data: DragData = { type: 'calendar-task', taskId, sourceDate: date };
-  const draggable = useDraggable({ id, data });
-  const droppable = useDroppable({ id, data });
+/** A card on a day: the calendar's drag starts from it and can drop a card before it. */
+export function CalendarCard({ taskId, date, dragging, children }: CalendarCardProps) {
   return (
     <div
-      ref={(node) => {
-        draggable.setNodeRef(node);
-        droppable.setNodeRef(node);
-      }}
-      {...draggable.listeners}
-      data-dragging={draggable.isDragging || undefined}
+      {...{ [CARD_TASK]: taskId, [CARD_DATE]: date }}
+      data-dragging={dragging || undefined}
       className="min-w-0 data-[dragging]:opacity-50"
     >
       {children}

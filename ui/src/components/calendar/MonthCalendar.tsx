@@ -1,6 +1,7 @@
 import { addMonths } from 'date-fns';
-import { useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import type { Task } from '../../platform';
 import { calendarVariant, monthWeeks } from '../../rules/calendar-days';
 import { todayText } from '../../rules/dates';
 import { monthYearLabel } from '../../text/dates';
@@ -11,6 +12,7 @@ import { MonthDay } from './MonthDay';
 import { useCalendar } from './use-calendar';
 
 const WEEKDAY_KEYS = ['mon', 'tue', 'wed', 'thu', 'fri', 'sat', 'sun'] as const;
+const NO_TASKS: readonly Task[] = [];
 
 /** The weeks of a month, Monday to Sunday, from the current month; cards drag between days. */
 export function MonthCalendar() {
@@ -19,6 +21,8 @@ export function MonthCalendar() {
   const weeks = useMemo(() => monthWeeks(month), [month]);
   const days = useMemo(() => weeks.flat(), [weeks]);
   const model = useCalendar(days);
+  const { createOn } = model;
+  const onAdd = useCallback((day: string) => void createOn(day), [createOn]);
   const now = new Date();
   const today = todayText(now);
   const monthPrefix = `${month.getFullYear()}-${String(month.getMonth() + 1).padStart(2, '0')}`;
@@ -60,15 +64,26 @@ export function MonthCalendar() {
             ))}
           </div>
           {weeks.map((week) => (
-            <div key={week[0]} role="row" data-testid="month-week" className="grid grid-cols-7">
+            // A week out of view is neither styled nor laid out until scrolled to: a month
+            // of a busy vault holds hundreds of cards per week.
+            <div
+              key={week[0]}
+              role="row"
+              data-testid="month-week"
+              className="grid grid-cols-7 [contain-intrinsic-size:auto_30rem] [content-visibility:auto]"
+            >
               {week.map((day) => (
                 <MonthDay
                   key={day}
                   day={day}
                   inMonth={day.startsWith(monthPrefix)}
                   today={today}
-                  model={model}
-                  now={now}
+                  tasks={model.tasksByDay[day] ?? NO_TASKS}
+                  dragging={model.drag !== null}
+                  draggedId={model.drag?.sourceDate === day ? model.drag.taskId : null}
+                  dropping={model.drag !== null && model.dropDay === day}
+                  onAdd={onAdd}
+                  card={model.card}
                 />
               ))}
             </div>

@@ -1,28 +1,50 @@
 import { useDroppable } from '@dnd-kit/core';
+import { memo } from 'react';
+import type { Task } from '../../platform';
 import { calendarVariant } from '../../rules/calendar-days';
 import { parseLocalDate } from '../../rules/dates';
 import { dragIds, type DragData } from '../../rules/drag-ids';
 import { TaskCard } from '../card/TaskCard';
 import { CalendarCard } from './CalendarCard';
 import { DayAddButton } from './DayAddButton';
-import type { CalendarModel } from './use-calendar';
+import type { CalendarCardActions } from './use-calendar';
 
 interface MonthDayProps {
   day: string;
   inMonth: boolean;
+  /** Today as YYYY-MM-DD. */
   today: string;
-  model: CalendarModel;
-  now: Date;
+  /** The day's tasks in its order; the same array while they stay the same. */
+  tasks: readonly Task[];
+  /** A card is being dragged somewhere on the grid. */
+  dragging: boolean;
+  /** The card of this day being dragged, if any. */
+  draggedId: string | null;
+  /** The dragged card would land on this day. */
+  dropping: boolean;
+  onAdd: (day: string) => void;
+  card: CalendarCardActions;
 }
 
-/** One cell of the month grid: the day number, "+", and the day's compact cards. */
-export function MonthDay({ day, inMonth, today, model, now }: MonthDayProps) {
+/**
+ * One cell of the month grid: the day number, "+", and the day's compact cards. Drawn again
+ * only when its own props change, so a drag or an edit redraws the days it touches.
+ */
+export const MonthDay = memo(function MonthDay({
+  day,
+  inMonth,
+  today,
+  tasks,
+  dragging,
+  draggedId,
+  dropping,
+  onAdd,
+  card,
+}: MonthDayProps) {
   const date = parseLocalDate(day)!;
   const data: DragData = { type: 'day', date: day };
   const { setNodeRef } = useDroppable({ id: dragIds.day(day), data });
   const weekend = date.getDay() === 0 || date.getDay() === 6;
-  const dropping = model.drag !== null && model.dropDay === day;
-  const tasks = model.tasksByDay[day] ?? [];
   return (
     <div
       ref={setNodeRef}
@@ -36,7 +58,7 @@ export function MonthDay({ day, inMonth, today, model, now }: MonthDayProps) {
       <div className="group/head flex h-6 shrink-0 items-center justify-between">
         <DayAddButton
           day={day}
-          onAdd={(one) => void model.createOn(one)}
+          onAdd={onAdd}
           className="h-6 w-6 opacity-0 group-hover/head:opacity-100 focus-visible:opacity-100"
         />
         <span
@@ -49,23 +71,44 @@ export function MonthDay({ day, inMonth, today, model, now }: MonthDayProps) {
       </div>
       <div className="flex min-w-0 flex-col gap-0.5">
         {tasks.map((task) => (
-          <CalendarCard key={task.id} taskId={task.id} date={day}>
-            <TaskCard
-              task={task}
-              size="compact"
-              variant={calendarVariant(task, now)}
-              onClick={model.card.open}
-              onToggleComplete={model.card.toggle}
-            />
-          </CalendarCard>
+          <MonthCard
+            key={task.id}
+            task={task}
+            day={day}
+            today={today}
+            dragging={task.id === draggedId}
+            card={card}
+          />
         ))}
       </div>
       {/* Always there, so that a drag starting does not move the days under the pointer. */}
       <div
-        data-dragging={model.drag !== null || undefined}
+        data-dragging={dragging || undefined}
         data-drop={dropping || undefined}
         className="min-h-5 flex-1 rounded-md border border-dashed border-transparent data-[dragging]:border-line data-[drop]:border-accent"
       />
     </div>
   );
+});
+
+interface MonthCardProps {
+  task: Task;
+  day: string;
+  today: string;
+  dragging: boolean;
+  card: CalendarCardActions;
 }
+
+const MonthCard = memo(function MonthCard({ task, day, today, dragging, card }: MonthCardProps) {
+  return (
+    <CalendarCard taskId={task.id} date={day} dragging={dragging}>
+      <TaskCard
+        task={task}
+        size="compact"
+        variant={calendarVariant(task, parseLocalDate(today)!)}
+        onClick={card.open}
+        onToggleComplete={card.toggle}
+      />
+    </CalendarCard>
+  );
+});

@@ -1,6 +1,7 @@
 import { addDays } from 'date-fns';
-import { useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import type { Task } from '../../platform';
 import { calendarVariant, weekDays } from '../../rules/calendar-days';
 import { parseLocalDate, todayText } from '../../rules/dates';
 import { monthYearLabel } from '../../text/dates';
@@ -10,12 +11,16 @@ import { CalendarHeader } from './CalendarHeader';
 import { useCalendar } from './use-calendar';
 import { WeekDay } from './WeekDay';
 
+const NO_TASKS: readonly Task[] = [];
+
 /** Seven day columns, Monday to Sunday, from the current week; cards drag between days. */
 export function WeekCalendar() {
   const { t } = useTranslation();
   const [anchor, setAnchor] = useState(() => new Date());
   const days = useMemo(() => weekDays(anchor), [anchor]);
   const model = useCalendar(days);
+  const { createOn } = model;
+  const onAdd = useCallback((day: string) => void createOn(day), [createOn]);
   const now = new Date();
   const today = todayText(now);
   return (
@@ -42,7 +47,20 @@ export function WeekCalendar() {
           className="grid min-h-0 flex-1 grid-cols-[repeat(7,minmax(8.5rem,1fr))] overflow-auto"
         >
           {days.map((day) => (
-            <WeekDay key={day} day={day} today={today} model={model} now={now} />
+            <WeekDay
+              key={day}
+              day={day}
+              today={today}
+              tasks={model.tasksByDay[day] ?? NO_TASKS}
+              due={model.dueByDay[day] ?? NO_TASKS}
+              draggedId={model.drag?.sourceDate === day ? model.drag.taskId : null}
+              dropping={model.drag !== null && model.dropDay === day}
+              editingId={model.editingId}
+              onEditEnd={model.clearEditing}
+              onAdd={onAdd}
+              contextOf={model.contextOf}
+              card={model.card}
+            />
           ))}
         </div>
       </CalendarDnd>

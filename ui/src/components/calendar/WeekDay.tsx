@@ -1,6 +1,8 @@
 import { useDroppable } from '@dnd-kit/core';
 import { Flag } from 'lucide-react';
+import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
+import type { Area, Project, Task } from '../../platform';
 import type { DragData } from '../../rules/drag-ids';
 import { calendarVariant } from '../../rules/calendar-days';
 import { parseLocalDate } from '../../rules/dates';
@@ -9,27 +11,52 @@ import { dragIds } from '../../rules/drag-ids';
 import { TaskCard } from '../card/TaskCard';
 import { CalendarCard } from './CalendarCard';
 import { DayAddButton } from './DayAddButton';
-import type { CalendarModel } from './use-calendar';
+import type { CalendarCardActions } from './use-calendar';
 
 interface WeekDayProps {
   day: string;
+  /** Today as YYYY-MM-DD. */
   today: string;
-  model: CalendarModel;
-  now: Date;
+  /** The day's tasks in its order; the same array while they stay the same. */
+  tasks: readonly Task[];
+  /** The open tasks due that day. */
+  due: readonly Task[];
+  /** The card of this day being dragged, if any. */
+  draggedId: string | null;
+  /** The dragged card would land on this day. */
+  dropping: boolean;
+  /** The card just made with "+", whose title field opens. */
+  editingId: string | null;
+  onEditEnd: () => void;
+  onAdd: (day: string) => void;
+  contextOf: (task: Task) => { project: Project | undefined; area: Area | undefined };
+  card: CalendarCardActions;
 }
 
-/** One day of the week calendar: its cards, room to drop, "+", and what falls due. */
-export function WeekDay({ day, today, model, now }: WeekDayProps) {
+/**
+ * One day of the week calendar: its cards, room to drop, "+", and what falls due. Drawn
+ * again only when its own props change.
+ */
+export const WeekDay = memo(function WeekDay({
+  day,
+  today,
+  tasks,
+  due,
+  draggedId,
+  dropping,
+  editingId,
+  onEditEnd,
+  onAdd,
+  contextOf,
+  card,
+}: WeekDayProps) {
   const { t } = useTranslation();
   const date = parseLocalDate(day)!;
   const data: DragData = { type: 'day', date: day };
   const { setNodeRef } = useDroppable({ id: dragIds.day(day), data });
   const weekend = date.getDay() === 0 || date.getDay() === 6;
   const isToday = day === today;
-  const dropping = model.drag !== null && model.dropDay === day;
-  const tasks = model.tasksByDay[day] ?? [];
-  const due = model.dueByDay[day] ?? [];
-  const { card } = model;
+  const now = parseLocalDate(today)!;
   return (
     <section
       ref={setNodeRef}
@@ -55,9 +82,14 @@ export function WeekDay({ day, today, model, now }: WeekDayProps) {
       </header>
       <div className="flex flex-1 flex-col gap-1.5 p-1.5">
         {tasks.map((task) => {
-          const { project, area } = model.contextOf(task);
+          const { project, area } = contextOf(task);
           return (
-            <CalendarCard key={task.id} taskId={task.id} date={day}>
+            <CalendarCard
+              key={task.id}
+              taskId={task.id}
+              date={day}
+              dragging={task.id === draggedId}
+            >
               <TaskCard
                 task={task}
                 variant={calendarVariant(task, now)}
@@ -70,8 +102,8 @@ export function WeekDay({ day, today, model, now }: WeekDayProps) {
                 onTitleChange={card.title}
                 onScheduledChange={card.scheduled}
                 onDueChange={card.due}
-                autoFocusEdit={task.id === model.editingId}
-                onEditEnd={model.clearEditing}
+                autoFocusEdit={task.id === editingId}
+                onEditEnd={onEditEnd}
               />
             </CalendarCard>
           );
@@ -81,7 +113,7 @@ export function WeekDay({ day, today, model, now }: WeekDayProps) {
           data-drop={dropping || undefined}
           className="min-h-12 flex-1 rounded-lg border border-dashed border-line transition-colors data-[drop]:border-accent data-[drop]:bg-selected"
         />
-        <DayAddButton day={day} onAdd={(one) => void model.createOn(one)} className="h-7 w-full" />
+        <DayAddButton day={day} onAdd={onAdd} className="h-7 w-full" />
       </div>
       {due.length > 0 && (
         <div
@@ -106,4 +138,4 @@ export function WeekDay({ day, today, model, now }: WeekDayProps) {
       )}
     </section>
   );
-}
+});

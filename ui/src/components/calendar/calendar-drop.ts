@@ -55,3 +55,39 @@ export function planCalendarDrop(drag: CalendarDrag | null, over: DragData | nul
     beforeTaskId: over.taskId,
   };
 }
+
+/** The attributes that tell the calendar's drag which card was pressed, and on which day. */
+export const CARD_TASK = 'data-card-task';
+export const CARD_DATE = 'data-card-date';
+export const cardSelector = (date: string) => `[${CARD_DATE}="${date}"]`;
+
+/** A card on the day under the pointer, with its box on screen. */
+export interface CardBox {
+  taskId: string;
+  rect: { left: number; top: number; right: number; bottom: number };
+}
+
+/**
+ * What a drop at `point` lands on: the card of `day` under the pointer, else the day's own
+ * area, else nothing. Only the days are drop targets while dragging, so the card is found
+ * among that day's cards alone when the pointer is released.
+ */
+export function dropTargetAt(
+  day: string | null,
+  point: { x: number; y: number } | null,
+  cards: readonly CardBox[],
+): DragData | null {
+  if (day === null) return null;
+  const card = point
+    ? cards.find(
+        ({ rect }) =>
+          point.x >= rect.left &&
+          point.x <= rect.right &&
+          point.y >= rect.top &&
+          point.y <= rect.bottom,
+      )
+    : undefined;
+  return card
+    ? { type: 'calendar-task', taskId: card.taskId, sourceDate: day }
+    : { type: 'day', date: day };
+}

@@ -1,20 +1,16 @@
-import type { DragEndEvent, DragOverEvent, DragStartEvent } from '@dnd-kit/core';
-import { useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import type { Area, Project, Task, TaskStatus } from '../../platform';
 import { useCreateTask, useUpdateTask } from '../../data/use-writes';
 import { useVaultData } from '../../data/use-vault-data';
-import { dayOf, placedByDay } from '../../rules/calendar-days';
+import { dueByDay as dueOnDays, placedByDay } from '../../rules/calendar-days';
 import { toggleCompletion } from '../../rules/completion';
 import type { DragData } from '../../rules/drag-ids';
-import { isOpenTask } from '../../rules/membership';
 import { findReferenced } from '../../rules/references';
 import { openTask } from '../../state/actions';
 import { useNavigationStore } from '../../state/navigation-store';
-import { dayOfTarget, planCalendarDrop, type CalendarDrag } from './calendar-drop';
+import { planCalendarDrop, type CalendarDrag } from './calendar-drop';
 import { useDayOrders } from './use-day-orders';
-
-const dataOf = (entry: { data: { current?: unknown } } | null) =>
-  (entry?.data.current as DragData | undefined) ?? null;
+import { useStableDays } from './use-stable-days';
 
 /** The project a task names, and its area: the task's own area first, else the project's. */
 export function taskContext(task: Task, projects: readonly Project[], areas: readonly Area[]) {
@@ -23,6 +19,18 @@ export function taskContext(task: Task, projects: readonly Project[], areas: rea
     (task.area ? findReferenced(areas, task.area) : undefined) ??
     (project?.area ? findReferenced(areas, project.area) : undefined);
   return { project, area };
+}
+
+/** What a card on a calendar can do; the same functions for every render and every card. */
+export interface CalendarCardActions {
+  open: (task: Task) => void;
+  toggle: (task: Task) => void;
+  status: (id: string, status: TaskStatus) => void;
+  title: (id: string, title: string) => void;
+  scheduled: (id: string, scheduled: string) => void;
+  due: (id: string, due: string) => void;
+  openProject: (project: Project) => void;
+  openArea: (area: Area) => void;
 }
 
 /**
@@ -38,25 +46,19 @@ export function useCalendar(days: readonly string[]) {
   const placed = useMemo(() => placedByDay(tasks, days), [tasks, days]);
   const byId = useMemo(() => new Map(tasks.map((task) => [task.id, task])), [tasks]);
   const order = useDayOrders(placed, days);
-  const tasksByDay = useMemo(() => {
-    const result: Record<string, Task[]> = {};
-    for (const day of days) {
-      result[day] = order.getOrderedTasks(
-        day,
-        (placed[day] ?? []).map((id) => byId.get(id)!),
-      );
-    }
-    return result;
-  }, [days, order, placed, byId]);
-  const dueByDay = useMemo(() => {
-    const shown = new Set(days);
-    const result: Record<string, Task[]> = {};
-    for (const task of tasks) {
-      const day = isOpenTask(task) ? dayOf(task.due) : null;
-      if (day !== null && shown.has(day)) (result[day] ??= []).push(task);
-    }
-    return result;
-  }, [tasks, days]);
+  const tasksByDay = useStableDays(
+    useMemo(() => {
+      const result: Record<string, Task[]> = {};
+      for (const day of days) {
+        result[day] = order.getOrderedTasks(
+          day,
+          (placed[day] ?? []).map((id) => byId.get(id)!),
+        );
+      }
+      return result;
+    }, [days, order, placed, byId]),
+  );
+  const dueByDay = useStableDays(useMemo(() => dueOnDays(tasks, days), [tasks, days]));
 
   // The card made with "+" opens its title field until its title or status changes.
   const [editing, setEditing] = useState<{ id: string; title: string; status: TaskStatus } | null>(
@@ -67,19 +69,16 @@ export function useCalendar(days: readonly string[]) {
     editingTask && editingTask.title === editing?.title && editingTask.status === editing.status
       ? editingTask.id
       : null;
+  const clearEditing = useCallback(() => setEditing(null), []);
 
   // ---- dragging: idle, or a card from its day ----
   const [drag, setDrag] = useState<CalendarDrag | null>(null);
   const [dropDay, setDropDay] = useState<string | null>(null);
-  const onDragStart = ({ active }: DragStartEvent) => {
-    const data = dataOf(active);
-    if (data?.type === 'calendar-task') {
-      setDrag({ taskId: data.taskId, sourceDate: data.sourceDate });
-    }
-  };
-  const onDragOver = ({ over }: DragOverEvent) => setDropDay(dayOfTarget(dataOf(over)));
-  const onDragEnd = ({ over }: DragEndEvent) => {
-    const action = planCalendarDrop(drag, dataOf(over));
+  const onDragStart = (card: CalendarDrag) => setDrag(card);
+  const onDragOver = (day: string | null) => setDropDay(day);
+  /** The card is released over `over`: the card or day under the pointer, or nothing. */
+  const onDragEnd = (over: DragData | null) => {
+    const action = planCalendarDrop(drag, over);
     setDrag(null);
     setDropDay(null);
     if (action.type === 'reorder') {
@@ -98,17 +97,8 @@ export function useCalendar(days: readonly string[]) {
     setDropDay(null);
   };
 
-  return {
-    tasksByDay,
-    dueByDay,
-    editingId,
-    clearEditing: () => setEditing(null),
-    drag,
-    dropDay,
-    draggedTask: drag ? byId.get(drag.taskId) : undefined,
-    dragHandlers: { onDragStart, onDragOver, onDragEnd, onDragCancel },
-    contextOf: (task: Task) => taskContext(task, projects, areas),
-    createOn: async (day: string) => {
+  const createOn = useCallback(
+    async (day: string) => {
       try {
         const task = await create({ title: '', status: 'ready', scheduled: day });
         setEditing({ id: task.id, title: task.title, status: task.status });
@@ -116,16 +106,38 @@ export function useCalendar(days: readonly string[]) {
         // The data layer has already shown why.
       }
     },
-    card: {
-      open: (task: Task) => openTask(task.id),
-      toggle: (task: Task) => update(toggleCompletion(task)),
-      status: (id: string, status: TaskStatus) => update({ id, status }),
-      title: (id: string, title: string) => update({ id, title }),
-      scheduled: (id: string, scheduled: string) => update({ id, scheduled }),
-      due: (id: string, due: string) => update({ id, due }),
-      openProject: (project: Project) => navigate({ type: 'project', id: project.id }),
-      openArea: (area: Area) => navigate({ type: 'area', id: area.id }),
-    },
+    [create],
+  );
+  const contextOf = useCallback(
+    (task: Task) => taskContext(task, projects, areas),
+    [projects, areas],
+  );
+  const card = useMemo<CalendarCardActions>(
+    () => ({
+      open: (task) => openTask(task.id),
+      toggle: (task) => update(toggleCompletion(task)),
+      status: (id, status) => update({ id, status }),
+      title: (id, title) => update({ id, title }),
+      scheduled: (id, scheduled) => update({ id, scheduled }),
+      due: (id, due) => update({ id, due }),
+      openProject: (project) => navigate({ type: 'project', id: project.id }),
+      openArea: (area) => navigate({ type: 'area', id: area.id }),
+    }),
+    [update, navigate],
+  );
+
+  return {
+    tasksByDay,
+    dueByDay,
+    editingId,
+    clearEditing,
+    drag,
+    dropDay,
+    draggedTask: drag ? byId.get(drag.taskId) : undefined,
+    dragHandlers: { onDragStart, onDragOver, onDragEnd, onDragCancel },
+    contextOf,
+    createOn,
+    card,
   };
 }
 

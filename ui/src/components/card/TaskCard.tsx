@@ -1,7 +1,7 @@
 import { CalendarDays, Flag, Hourglass } from 'lucide-react';
 import { useState, type KeyboardEvent, type MouseEvent, type Ref } from 'react';
-import { useTranslation } from 'react-i18next';
 import type { Task, TaskStatus } from '../../platform';
+import { useText } from '../../text/use-text';
 import { isOverdueDate } from '../../rules/dates';
 import { isFinishedTask } from '../../rules/membership';
 import { CompletionCheckbox } from '../CompletionCheckbox';
@@ -50,7 +50,7 @@ const VARIANT_LOOK: Record<CardVariant, string> = {
 
 /** A task on a board or a calendar. */
 export function TaskCard(props: TaskCardProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const {
     task,
     variant = 'default',
@@ -164,7 +164,7 @@ function CardMeta({
   onScheduledChange,
   onDueChange,
 }: TaskCardProps & { finished: boolean }) {
-  const { t } = useTranslation();
+  const t = useText();
   const overdue = task.due !== null && !finished && isOverdueDate(task.due);
   const contextName = projectName ?? areaName ?? null;
   const openContext =

@@ -9,7 +9,7 @@ import {
   DEFAULT_KANBAN_COLLAPSED,
   groupByStatus,
 } from '../../components/board/board-columns';
-import { isThisWeekTask } from '../../rules/calendar-days';
+import { thisWeekTasks } from '../../rules/calendar-days';
 import { todayText } from '../../rules/dates';
 import { THIS_WEEK_BOARD } from '../../rules/drag-ids';
 import { columnOrder } from '../../rules/list-order';
@@ -29,10 +29,7 @@ export function ThisWeekBoard() {
   const setColumn = useDisplayOrderStore((state) => state.setKanbanColumnOrder);
   const [collapsed, setCollapsed] = useState<TaskStatus[]>([...DEFAULT_KANBAN_COLLAPSED]);
 
-  const members = useMemo(() => {
-    const now = new Date();
-    return tasks.filter((task) => isThisWeekTask(task, now));
-  }, [tasks]);
+  const members = useMemo(() => thisWeekTasks(tasks, new Date()), [tasks]);
   const columns = useMemo(
     () =>
       columnOrder(groupByStatus(members, BOARD_STATUSES), stored, (status, ids) =>
