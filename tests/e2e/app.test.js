@@ -275,25 +275,56 @@ describe('quick entry shortcut', () => {
 });
 
 describe('compositing', () => {
+  // One screen pixel as ImageMagick writes it ("srgb(246,246,247)").
+  const pixel = (x, y) =>
+    session
+      .x('import', '-window', 'root', '-crop', `1x1+${x}+${y}`, 'txt:-')
+      .then((text) => text.split('\n')[1].split(' ').pop());
+
   test('the quick entry window follows a compositing manager that starts and stops', async () => {
     await withApp(null, async (app) => {
       await app.waitForLog('Registered quick pane shortcut: CommandOrControl+Shift+.');
+      const toggle = async (shown) => {
+        await press('ctrl+shift+period');
+        await waitFor(`the quick pane ${shown ? 'shown' : 'hidden'}`, async () =>
+          shown ? visible(app) : !(await visible(app)),
+        );
+      };
+      await toggle(true);
+      await assertOpaqueCard(app);
+      await toggle(false);
+
       const stopCompositor = await session.startCompositor();
       try {
-        await press('ctrl+shift+period');
-        await waitFor('the quick pane shown', () => visible(app));
+        // Far from the card and its shadow, the frame lets the window behind show through,
+        // also after the page was drawn opaque.
+        const screen = await screenSize();
+        // The top-left corner shows the main window's grey title bar; an opaque frame is white.
+        const corner = [
+          Math.trunc((screen.width - 800) / 2) + 5,
+          Math.trunc((screen.height - 700) / 2) + 5,
+        ];
+        const behind = await pixel(...corner);
+        await toggle(true);
         await assertTranslucentFrame(app);
-        await press('ctrl+shift+period');
-        await waitFor('the quick pane hidden', async () => !(await visible(app)));
+        // Once the card's blue Save button shows over the white page behind, the frame around
+        // it is drawn too.
+        const frame = await quickGeometry(app);
+        const save = await app.pages['quick-pane'].$eval('[data-testid="entry-save"]', (e) => {
+          const rect = e.getBoundingClientRect();
+          return [Math.round(rect.x + 6), Math.round(rect.y + rect.height / 2)];
+        });
+        const onScreen = [frame.x + save[0], frame.y + save[1]];
+        await waitFor('the card on the screen', async () => (await pixel(...onScreen)) !== 'white');
+        assert.equal(await pixel(...corner), behind, 'the frame hides the window behind');
+        await toggle(false);
       } finally {
         await stopCompositor();
       }
       // Chosen again at the next show.
-      await press('ctrl+shift+period');
-      await waitFor('the quick pane shown again', () => visible(app));
+      await toggle(true);
       await assertOpaqueCard(app);
-      await press('ctrl+shift+period');
-      await waitFor('the quick pane hidden again', async () => !(await visible(app)));
+      await toggle(false);
     });
   });
 });
