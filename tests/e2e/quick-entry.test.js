@@ -183,23 +183,36 @@ describe("quick entry", () => {
       async () => (await windowHeight()) === (await cardBottom()),
     );
     const closed = await windowHeight();
-    await click(quick, "entry-due");
-    // The picker opens downwards, past the card, and the window holds all of it.
-    const popupBottom = () =>
-      quick.evaluate(() => {
-        const popup = document.querySelector('[role="dialog"]');
-        const box = popup?.getBoundingClientRect();
-        return box && box.top > 0 ? Math.ceil(box.bottom) : null;
+    // Each picker opens downwards, below its button as over a compositor, and the window
+    // holds all of it.
+    for (const picker of ["entry-due", "entry-project"]) {
+      await click(quick, picker);
+      const placement = () =>
+        quick.evaluate((selector) => {
+          const popup = document.querySelector(
+            "[data-radix-popper-content-wrapper]",
+          );
+          const box = popup?.getBoundingClientRect();
+          const button = document.querySelector(selector).getBoundingClientRect();
+          return box && box.height > 0
+            ? { top: box.top, bottom: Math.ceil(box.bottom), below: button.bottom }
+            : null;
+        }, byTestId(picker));
+      await waitFor(`the ${picker} picker below its button, inside the window`, async () => {
+        const popup = await placement();
+        return (
+          popup !== null &&
+          popup.top >= popup.below &&
+          popup.bottom > closed &&
+          popup.bottom <= (await windowHeight())
+        );
       });
-    await waitFor("the picker inside the grown window", async () => {
-      const bottom = await popupBottom();
-      return bottom !== null && bottom > closed && bottom <= (await windowHeight());
-    });
-    await quick.keyboard.press("Escape");
-    await waitFor(
-      "the window back to the card",
-      async () => (await windowHeight()) === closed,
-    );
+      await quick.keyboard.press("Escape");
+      await waitFor(
+        "the window back to the card",
+        async () => (await windowHeight()) === closed,
+      );
+    }
     await quick.keyboard.press("Escape");
     await dismissed();
   });
@@ -410,6 +423,10 @@ async function chooseTheme(theme) {
 
 /** The screen around the centred 1000x700 main window, where both windows show. */
 async function shot(name) {
+  // Not halfway through the card's fade-in.
+  await quick.evaluate(() =>
+    Promise.all(document.getAnimations().map((animation) => animation.finished)),
+  );
   await session.x(
     "import",
     "-window",
@@ -449,7 +466,13 @@ describe("screenshots", { skip: !shotsDir && "PELLIX_QUICK_SHOTS is not set" }, 
       await shot(`quick-entry-empty-${look}`);
       await quick.type(byTestId("entry-title"), "Draft the quarterly report");
       await chord(quick, ["Control", "Shift"], "Enter");
-      await quick.waitForSelector(byTestId("entry-notes"), { visible: true });
+      await waitFor("the notes focused", () =>
+        quick.evaluate(
+          () =>
+            document.activeElement?.getAttribute("data-testid") ===
+            "entry-notes",
+        ),
+      );
       await quick.keyboard.type("Numbers from finance first.");
       await chord(quick, ["Control"], "T");
       await shot(`quick-entry-filled-${look}`);
