@@ -12,6 +12,7 @@
 #include "shell_window.h"
 #include "single_instance.h"
 #include "updater.h"
+#include "x11_activation.h"
 #include "x11_shortcuts.h"
 
 #include <QApplication>
@@ -76,6 +77,12 @@ QString pageBootstrap(const QString& origin) {
         .arg(QString::fromStdString(nlohmann::json(origin.toStdString()).dump()),
              QString::fromUtf8(channel.readAll()));
 }
+
+// Where the quick entry card sits in its window: 620 pixels wide, centred, 40 below the top.
+// Without a compositor the window shrinks to that rectangle and stays where the card was.
+constexpr int kCardWidth = 620;
+constexpr int kCardTop = 40;
+constexpr int kCardStartHeight = 160;
 
 }  // namespace
 
@@ -255,6 +262,9 @@ std::expected<void, std::string> DesktopApp::createQuickPane() {
         QStringLiteral("quick-pane.html"));
     if (!quickPane_)
         return std::unexpected(std::string("Failed to create quick pane window: no window"));
+    // A compositing manager may start or stop while we run: the form is chosen at each show.
+    quickPane_->onShowing = [this] { fitQuickPaneToCompositing(); };
+    fitQuickPaneToCompositing();
     quickPane_->centreOnPrimaryScreen();
     // Shown by the shortcut, the window asks for the focus by the time of that press.
     quickPane_->userActionTime = [this] { return shortcuts_ ? shortcuts_->lastPressTime() : 0u; };
@@ -264,6 +274,20 @@ std::expected<void, std::string> DesktopApp::createQuickPane() {
         return false;
     };
     return {};
+}
+
+void DesktopApp::fitQuickPaneToCompositing() {
+    // Without a compositor a window's transparent pixels show black: the window becomes the
+    // opaque card alone. The page learns it from the event and from `shows_frame_part`.
+    const bool opaque = !x11Compositing();
+    if (opaque == quickPane_->showsFramePart())
+        return;
+    log::info(kTarget, "Quick pane drawn {}",
+              opaque ? "as an opaque card (no compositing manager)" : "translucent");
+    quickPane_->showFramePart(opaque ? std::optional(QRect((kQuickPaneWidth - kCardWidth) / 2,
+                                                           kCardTop, kCardWidth, kCardStartHeight))
+                                     : std::nullopt);
+    windows_.sendEvent(QStringLiteral("window-frame"), {{"opaque", opaque}}, quickPane_->label());
 }
 
 std::expected<void, std::string> DesktopApp::start() {

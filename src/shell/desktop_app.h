@@ -46,6 +46,7 @@ class DesktopApp : public QObject {
     void reloadPage(ShellWindow& window);
     void watchMainPage();
     std::expected<void, std::string> createQuickPane();
+    void fitQuickPaneToCompositing();
     bool closeMainWindow();
     void onSecondLaunch(const QStringList& arguments);
     void mirrorLogToPages(const std::string& line);

@@ -23,6 +23,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <cmath>
+
 namespace pellix::shell {
 namespace {
 
@@ -170,6 +172,16 @@ void PlatformOperations::addWindowOperations() {
                                                     {"y", qRound(w.frameGeometry().y() * ratio)}});
     });
     query("scale_factor", [](ShellWindow& w) { return CommandResult(w.devicePixelRatioF()); });
+    // A window that shows only a part of its frame is opaque and as tall as its content.
+    query("shows_frame_part", [](ShellWindow& w) { return CommandResult(w.showsFramePart()); });
+    add("window|set_content_height", {required("height", ArgType::Number)},
+        [](ShellWindow& w, const nlohmann::json& args) {
+            const double height = args.at("height").get<double>();
+            if (!(height >= 0 && height <= 100000))
+                return string_error("The content height must be between 0 and 100000");
+            w.setContentHeight(static_cast<int>(std::ceil(height)));
+            return ok_null();
+        });
 }
 
 void PlatformOperations::addDialogOperations() {

@@ -8,9 +8,12 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace pellix::shell {
 
-ShellWindow::ShellWindow(const WindowSpec& spec, QWebEnginePage* page) : label_(spec.label) {
+ShellWindow::ShellWindow(const WindowSpec& spec, QWebEnginePage* page)
+    : label_(spec.label), resizable_(spec.resizable), frameSize_(spec.size) {
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
     if (spec.alwaysOnTop)
         flags |= Qt::WindowStaysOnTopHint;
@@ -31,10 +34,39 @@ ShellWindow::ShellWindow(const WindowSpec& spec, QWebEnginePage* page) : label_(
 
 void ShellWindow::centreOnPrimaryScreen() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
+        QRect frame(QPoint(), part_ || !resizable_ ? frameSize_ : size());
         frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        frameOrigin_ = frame.topLeft();
+        place();
     }
+}
+
+void ShellWindow::showFramePart(std::optional<QRect> part) {
+    part_ = part;
+    applySize();
+    place();
+}
+
+void ShellWindow::setContentHeight(int height) {
+    contentHeight_ = height;
+    if (part_)
+        applySize();
+}
+
+void ShellWindow::applySize() {
+    if (!part_) {
+        if (!resizable_)
+            setFixedSize(frameSize_);
+        return;
+    }
+    // Until the page says how tall its content is, the part keeps the height it was given.
+    const int room = frameSize_.height() - part_->top();
+    const int height = contentHeight_ > 0 ? std::clamp(contentHeight_, 1, room) : part_->height();
+    setFixedSize(part_->width(), height);
+}
+
+void ShellWindow::place() {
+    move(frameOrigin_ + (part_ ? part_->topLeft() : QPoint()));
 }
 
 void ShellWindow::closeEvent(QCloseEvent* event) {
@@ -50,6 +82,8 @@ std::expected<bool, std::string> ShellWindow::is_visible() {
 }
 
 std::expected<void, std::string> ShellWindow::show() {
+    if (onShowing)
+        onShowing();
     QWebEngineView::show();
     return {};
 }
@@ -79,7 +113,8 @@ std::expected<void, std::string> ShellWindow::unminimize() {
 
 std::expected<void, std::string> ShellWindow::set_position(int x, int y) {
     // Positions arrive in physical pixels; Qt places windows in logical ones.
-    move(physicalToLogical(QPoint(x, y)));
+    frameOrigin_ = physicalToLogical(QPoint(x, y));
+    place();
     return {};
 }
 

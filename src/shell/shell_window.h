@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace pellix::shell {
 
@@ -35,8 +36,20 @@ class ShellWindow : public QWebEngineView, public WindowHandle {
     // set_focus() also asks the window manager by that time (focus-stealing prevention).
     std::function<std::uint32_t()> userActionTime;
 
-    // Centres the window on the primary screen.
+    // Called each time show() is about to show the window.
+    std::function<void()> onShowing;
+
+    // Centres the window's frame on the primary screen.
     void centreOnPrimaryScreen();
+
+    // Shows only a part of the frame (a rectangle in logical pixels), opaque, at the place
+    // that part has in the frame; nothing shows the whole frame as it was built. Positions
+    // keep naming the frame's corner, so the part stays where it would be in the frame.
+    void showFramePart(std::optional<QRect> part);
+    bool showsFramePart() const { return part_.has_value(); }
+
+    // The height the page's content needs; a shown part takes it, within the frame.
+    void setContentHeight(int height);
 
     std::expected<bool, std::string> is_visible() override;
     std::expected<void, std::string> show() override;
@@ -49,7 +62,16 @@ class ShellWindow : public QWebEngineView, public WindowHandle {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Puts the window at the frame's place, or at its part's.
+    void place();
+    void applySize();
+
     QString label_;
+    bool resizable_;
+    QSize frameSize_;
+    QPoint frameOrigin_;  // logical, where the frame's top-left corner is
+    std::optional<QRect> part_;
+    int contentHeight_ = 0;
 };
 
 }  // namespace pellix::shell

@@ -51,6 +51,58 @@ const screenSize = async () => {
   return { width, height };
 };
 
+const visible = async (app) => (await app.invoke('quick-pane', 'plugin:window|is_visible')).value;
+const press = (chord) => session.x('xdotool', 'key', chord);
+const quickGeometry = async (app) => ({
+  ...(await app.invoke('quick-pane', 'plugin:window|outer_position')).value,
+  ...(await app.invoke('quick-pane', 'plugin:window|inner_size')).value,
+});
+const opaqueClass = (app) =>
+  app.pages['quick-pane'].evaluate(() =>
+    document.documentElement.classList.contains('opaque-window'),
+  );
+
+/** The quick entry window is the card alone: 620 wide, centred, 40 below the frame's top. */
+async function assertOpaqueCard(app) {
+  const screen = await screenSize();
+  const frame = {
+    x: Math.trunc((screen.width - 800) / 2),
+    y: Math.trunc((screen.height - 700) / 2),
+  };
+  const cardHeight = () =>
+    app.pages['quick-pane'].evaluate(() =>
+      Math.ceil(document.querySelector('.quick-entry-card').getBoundingClientRect().height),
+    );
+  await waitFor('the page drawn opaque', () => opaqueClass(app));
+  const expected = async () => ({
+    x: frame.x + 90,
+    y: frame.y + 40,
+    width: 620,
+    height: await cardHeight(),
+  });
+  await waitFor('the window fitted to the card', async () => {
+    const [actual, wanted] = [await quickGeometry(app), await expected()];
+    return wanted.height > 100 && JSON.stringify(actual) === JSON.stringify(wanted);
+  }).catch(async (error) => {
+    assert.deepEqual(await quickGeometry(app), await expected());
+    throw error;
+  });
+  assert.equal((await app.invoke('quick-pane', 'plugin:window|shows_frame_part')).value, true);
+}
+
+/** With a compositing manager the window is the whole translucent 800x700 frame, centred. */
+async function assertTranslucentFrame(app) {
+  const screen = await screenSize();
+  await waitFor('the page drawn translucent', async () => !(await opaqueClass(app)));
+  assert.deepEqual(await quickGeometry(app), {
+    x: Math.trunc((screen.width - 800) / 2),
+    y: Math.trunc((screen.height - 700) / 2),
+    width: 800,
+    height: 700,
+  });
+  assert.equal((await app.invoke('quick-pane', 'plugin:window|shows_frame_part')).value, false);
+}
+
 describe('start-up', () => {
   test('first run opens a centred 1000x700 main window that cannot shrink', async () => {
     await withApp(null, async (app) => {
@@ -167,25 +219,16 @@ describe('single instance', () => {
 });
 
 describe('quick entry shortcut', () => {
-  const visible = async (app) => (await app.invoke('quick-pane', 'plugin:window|is_visible')).value;
-  const press = (chord) => session.x('xdotool', 'key', chord);
-
-  test('the default chord toggles a centred quick entry window; updates move the chord', async () => {
+  test('the default chord toggles a quick entry window centred as its card; updates move the chord', async () => {
     await withApp(null, async (app) => {
       await app.waitForLog('Registered quick pane shortcut: CommandOrControl+Shift+.');
       assert.equal(await visible(app), false);
 
       await press('ctrl+shift+period');
       await waitFor('the quick pane shown', () => visible(app));
-      const screen = await screenSize();
-      const position = (await app.invoke('quick-pane', 'plugin:window|outer_position')).value;
-      assert.deepEqual(position, {
-        x: Math.trunc((screen.width - 800) / 2),
-        y: Math.trunc((screen.height - 700) / 2),
-      });
-      const size = (await app.invoke('quick-pane', 'plugin:window|inner_size')).value;
-      assert.deepEqual(size, { width: 800, height: 700 });
-      await session.screenshot('quick-pane-shown');
+      // Bare Xvfb has no compositing manager: the window is the opaque card alone, at the
+      // card's place in the centred frame, as tall as the card.
+      await assertOpaqueCard(app);
 
       await press('ctrl+shift+period');
       await waitFor('the quick pane hidden', async () => !(await visible(app)));
@@ -227,6 +270,61 @@ describe('quick entry shortcut', () => {
       await waitFor('the quick pane hidden by close', async () => !(await visible(app)));
       assert.deepEqual(await app.invoke('main', 'toggle_quick_pane'), { ok: true, value: null });
       assert.equal(await visible(app), true);
+    });
+  });
+});
+
+describe('compositing', () => {
+  // One screen pixel as ImageMagick writes it ("srgb(246,246,247)").
+  const pixel = (x, y) =>
+    session
+      .x('import', '-window', 'root', '-crop', `1x1+${x}+${y}`, 'txt:-')
+      .then((text) => text.split('\n')[1].split(' ').pop());
+
+  test('the quick entry window follows a compositing manager that starts and stops', async () => {
+    await withApp(null, async (app) => {
+      await app.waitForLog('Registered quick pane shortcut: CommandOrControl+Shift+.');
+      const toggle = async (shown) => {
+        await press('ctrl+shift+period');
+        await waitFor(`the quick pane ${shown ? 'shown' : 'hidden'}`, async () =>
+          shown ? visible(app) : !(await visible(app)),
+        );
+      };
+      await toggle(true);
+      await assertOpaqueCard(app);
+      await toggle(false);
+
+      const stopCompositor = await session.startCompositor();
+      try {
+        // Far from the card and its shadow, the frame lets the window behind show through,
+        // also after the page was drawn opaque.
+        const screen = await screenSize();
+        // The top-left corner shows the main window's grey title bar; an opaque frame is white.
+        const corner = [
+          Math.trunc((screen.width - 800) / 2) + 5,
+          Math.trunc((screen.height - 700) / 2) + 5,
+        ];
+        const behind = await pixel(...corner);
+        await toggle(true);
+        await assertTranslucentFrame(app);
+        // Once the card's blue Save button shows over the white page behind, the frame around
+        // it is drawn too.
+        const frame = await quickGeometry(app);
+        const save = await app.pages['quick-pane'].$eval('[data-testid="entry-save"]', (e) => {
+          const rect = e.getBoundingClientRect();
+          return [Math.round(rect.x + 6), Math.round(rect.y + rect.height / 2)];
+        });
+        const onScreen = [frame.x + save[0], frame.y + save[1]];
+        await waitFor('the card on the screen', async () => (await pixel(...onScreen)) !== 'white');
+        assert.equal(await pixel(...corner), behind, 'the frame hides the window behind');
+        await toggle(false);
+      } finally {
+        await stopCompositor();
+      }
+      // Chosen again at the next show.
+      await toggle(true);
+      await assertOpaqueCard(app);
+      await toggle(false);
     });
   });
 });

@@ -125,6 +125,26 @@ export class Session {
     return child;
   }
 
+  /**
+   * Starts a compositing manager on the session's display, as desktops with effects run
+   * one; resolves once it owns the screen's compositing selection. Stop it with the
+   * returned function.
+   */
+  async startCompositor() {
+    const compositor = this.#spawn('xcompmgr', []);
+    await waitFor('the compositing manager', () => this.compositing());
+    return async () => {
+      compositor.kill('SIGTERM');
+      await waitFor('the compositing manager gone', async () => !(await this.compositing()));
+    };
+  }
+
+  /** Whether xcompmgr runs: it names the window that holds the compositing selection. */
+  async compositing() {
+    const found = await this.x('xdotool', 'search', '--name', '^xcompmgr$').catch(() => '');
+    return found !== '';
+  }
+
   /** Runs an X tool (xdotool, import) on the session's display. */
   async x(command, ...args) {
     const { stdout } = await run(command, args, { env: { ...process.env, ...this.env } });

@@ -167,6 +167,56 @@ describe("quick entry", () => {
     await dismissed();
   });
 
+  test("without a compositor the window is the card and grows to hold an open picker", async () => {
+    await summon();
+    const windowHeight = async () =>
+      (await app.invoke("quick-pane", "plugin:window|inner_size")).value.height;
+    const cardBottom = () =>
+      quick.evaluate(() =>
+        Math.ceil(
+          document.querySelector(".quick-entry-card").getBoundingClientRect()
+            .bottom,
+        ),
+      );
+    await waitFor(
+      "the window as tall as the card",
+      async () => (await windowHeight()) === (await cardBottom()),
+    );
+    const closed = await windowHeight();
+    // Each picker opens downwards, below its button as over a compositor, and the window
+    // holds all of it.
+    for (const picker of ["entry-due", "entry-project"]) {
+      await click(quick, picker);
+      const placement = () =>
+        quick.evaluate((selector) => {
+          const popup = document.querySelector(
+            "[data-radix-popper-content-wrapper]",
+          );
+          const box = popup?.getBoundingClientRect();
+          const button = document.querySelector(selector).getBoundingClientRect();
+          return box && box.height > 0
+            ? { top: box.top, bottom: Math.ceil(box.bottom), below: button.bottom }
+            : null;
+        }, byTestId(picker));
+      await waitFor(`the ${picker} picker below its button, inside the window`, async () => {
+        const popup = await placement();
+        return (
+          popup !== null &&
+          popup.top >= popup.below &&
+          popup.bottom > closed &&
+          popup.bottom <= (await windowHeight())
+        );
+      });
+      await quick.keyboard.press("Escape");
+      await waitFor(
+        "the window back to the card",
+        async () => (await windowHeight()) === closed,
+      );
+    }
+    await quick.keyboard.press("Escape");
+    await dismissed();
+  });
+
   test("a click outside hides the form and the next one starts empty", async () => {
     await summon();
     await quick.type(byTestId("entry-title"), "Half a thought");
@@ -359,30 +409,118 @@ function storedChord() {
     .join('+');
 }
 
-describe('screenshots', () => {
-  test('the quick entry form and every preferences section, light and dark', async () => {
-    mkdirSync(artifactsDir, { recursive: true });
-    for (const theme of ['light', 'dark']) {
-      await main.bringToFront();
-      if (!(await main.$(byTestId('preferences-dialog')))) await chord(main, ['Control'], 'Comma');
-      await click(main, 'preferences-nav-general');
-      await main.select(byTestId('theme-select'), theme);
-      for (const section of ['general', 'vault', 'quickEntry', 'advanced']) {
+/** Where screenshots go when asked for: they cost a minute, so CI leaves them out. */
+const shotsDir = process.env.PELLIX_QUICK_SHOTS;
+
+/** Chooses the theme in the preferences; the quick entry window follows it. */
+async function chooseTheme(theme) {
+  await main.bringToFront();
+  if (!(await main.$(byTestId("preferences-dialog"))))
+    await chord(main, ["Control"], "Comma");
+  await click(main, "preferences-nav-general");
+  await main.select(byTestId("theme-select"), theme);
+}
+
+/** The screen around the centred 1000x700 main window, where both windows show. */
+async function shot(name) {
+  // Not halfway through the card's fade-in.
+  await quick.evaluate(() =>
+    Promise.all(document.getAnimations().map((animation) => animation.finished)),
+  );
+  await session.x(
+    "import",
+    "-window",
+    "root",
+    "-crop",
+    "1100x800+410+140",
+    "+repage",
+    join(shotsDir, `${name}.png`),
+  );
+}
+
+/** Runs a body in both themes, without and with a compositing manager. */
+async function everyLook(body) {
+  for (const composited of [false, true]) {
+    const stopCompositor = composited ? await session.startCompositor() : null;
+    try {
+      for (const theme of ["light", "dark"])
+        await body(`${theme}-${composited ? "composited" : "opaque"}`, theme);
+    } finally {
+      await stopCompositor?.();
+    }
+  }
+}
+
+describe("screenshots", { skip: !shotsDir && "PELLIX_QUICK_SHOTS is not set" }, () => {
+  test("the quick entry form and every preferences section", async () => {
+    mkdirSync(shotsDir, { recursive: true });
+    await everyLook(async (look, theme) => {
+      await chooseTheme(theme);
+      for (const section of ["general", "vault", "quickEntry", "advanced"]) {
         await click(main, `preferences-nav-${section}`);
-        await main.screenshot({ path: join(artifactsDir, `preferences-${section}-${theme}.png`) });
+        await shot(`preferences-${section}-${look}`);
       }
-      await main.keyboard.press('Escape');
+      await main.keyboard.press("Escape");
 
       await summon(storedChord());
-      await session.screenshot(`quick-entry-empty-${theme}`);
-      await quick.type(byTestId('entry-title'), 'Draft the quarterly report');
-      await chord(quick, ['Control', 'Shift'], 'Enter');
-      await quick.waitForSelector(byTestId('entry-notes'), { visible: true });
-      await quick.keyboard.type('Numbers from finance first.');
-      await chord(quick, ['Control'], 'T');
-      await session.screenshot(`quick-entry-filled-${theme}`);
-      await press('Escape');
+      await shot(`quick-entry-empty-${look}`);
+      await quick.type(byTestId("entry-title"), "Draft the quarterly report");
+      await chord(quick, ["Control", "Shift"], "Enter");
+      await waitFor("the notes focused", () =>
+        quick.evaluate(
+          () =>
+            document.activeElement?.getAttribute("data-testid") ===
+            "entry-notes",
+        ),
+      );
+      await quick.keyboard.type("Numbers from finance first.");
+      await chord(quick, ["Control"], "T");
+      await shot(`quick-entry-filled-${look}`);
+      await click(quick, "entry-project");
+      await quick.waitForSelector('[role="listbox"], [role="dialog"]');
+      await shot(`quick-entry-picker-${look}`);
+      await press("Escape");
+      await press("Escape");
       await dismissed();
-    }
+    });
+  });
+});
+
+// Last in the file: the failed form stays failed until the page loads again.
+describe("a form that cannot be drawn", () => {
+  test("shows the notice, sized to it, and Escape still closes the window", async () => {
+    await summon(storedChord());
+    // A title the page cannot handle stands for any fault while drawing the form.
+    await quick.evaluate(() => {
+      const trim = String.prototype.trim;
+      String.prototype.trim = function () {
+        if (String(this) === "Break the form") throw new Error("drawn to fail");
+        return trim.call(this);
+      };
+    });
+    await quick.type(byTestId("entry-title"), "Break the form");
+    await quick.waitForSelector(byTestId("quick-entry-failure"));
+    await waitFor("the window as tall as the notice", async () => {
+      const height = (await app.invoke("quick-pane", "plugin:window|inner_size"))
+        .value.height;
+      const notice = await quick.$eval(byTestId("quick-entry-failure"), (e) =>
+        Math.ceil(e.getBoundingClientRect().bottom),
+      );
+      return height === notice;
+    });
+    await press("Escape");
+    await dismissed();
+
+    if (!shotsDir) return;
+    await everyLook(async (look, theme) => {
+      await chooseTheme(theme);
+      await main.keyboard.press("Escape");
+      await session.x("xdotool", "windowactivate", "--sync", await mainWindowId());
+      await press(storedChord());
+      await waitFor("the notice shown", visible);
+      await shot(`quick-entry-failure-${look}`);
+      await press("Escape");
+      await dismissed();
+    });
   });
 });

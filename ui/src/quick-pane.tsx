@@ -4,6 +4,7 @@ import { createRoot } from 'react-dom/client';
 import { listen } from './platform';
 import { QuickEntryFailure } from './quick-entry/QuickEntryFailure';
 import { QuickEntryForm } from './quick-entry/QuickEntryForm';
+import { fitWindowToCard } from './quick-entry/window-fit';
 import { applyStoredTheme } from './text/theme';
 import './styles/app.css';
 import './text/i18n';
@@ -11,6 +12,7 @@ import './text/i18n';
 // The quick entry window holds no theme provider: it follows what the main window stored.
 applyStoredTheme();
 listen('theme-changed', () => applyStoredTheme());
+fitWindowToCard();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -6,6 +6,8 @@ export interface PageEvents {
   'vault-changed': { revision: number } | null;
   'task-created': Task;
   'theme-changed': { theme: Theme };
+  /** The quick entry window turned opaque (no compositing manager) or translucent again. */
+  'window-frame': { opaque: boolean };
   'deep-link://new-url': string[];
   'menu-item-clicked': { id: string };
   'updater://progress': { downloaded: number; total: number };

@@ -35,6 +35,10 @@ export const currentWindow = {
   outerSize: () => op<PhysicalSize>('outer_size'),
   outerPosition: () => op<PhysicalPosition>('outer_position'),
   scaleFactor: () => op<number>('scale_factor'),
+  /** Whether the window shows only its card, opaque (no compositing manager). */
+  showsFramePart: () => op<boolean>('shows_frame_part'),
+  /** How tall the content is, in CSS pixels; a window showing a part takes that height. */
+  setContentHeight: (height: number) => op<null>('set_content_height', { height }),
 };
 
 export const windowState = {

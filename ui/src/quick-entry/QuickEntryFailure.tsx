@@ -33,7 +33,7 @@ export class QuickEntryFailure extends Component<{ children: ReactNode }, State>
   render(): ReactNode {
     if (!this.state.failed) return this.props.children;
     return (
-      <div className="flex h-full items-start justify-center p-10">
+      <div className="quick-entry-frame flex h-full items-start justify-center p-10">
         <div
           role="alert"
           data-testid="quick-entry-failure"

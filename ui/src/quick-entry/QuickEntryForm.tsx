@@ -201,7 +201,7 @@ export function QuickEntryForm() {
   const canSave = fields.title.trim() !== '' && !saving;
 
   return (
-    <div className="flex h-full items-start justify-center p-10">
+    <div className="quick-entry-frame flex h-full items-start justify-center p-10">
       <div
         data-testid="quick-entry"
         data-state={exiting ? 'exiting' : 'open'}
@@ -269,7 +269,7 @@ export function QuickEntryForm() {
             {...picker('defer')}
           />
         </div>
-        <div className="flex items-center gap-2 rounded-b-2xl border-t border-line bg-subtle px-3 py-2">
+        <div className="quick-entry-footer flex items-center gap-2 rounded-b-2xl border-t border-line bg-subtle px-3 py-2">
           <div className="flex min-w-0 flex-1 items-center gap-1">
             <div className="w-44 min-w-0">
               <EntityPicker
