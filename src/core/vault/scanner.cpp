@@ -45,8 +45,7 @@ std::optional<Entity> read_directory_entry(EntityKind kind, const std::string& d
                                            const std::string& name,
                                            const std::optional<IgnoreSet>& ignore) {
     const std::string raw_path = join_vault_path(directory, name);
-    struct stat st {};
-    if (::lstat(raw_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!is_regular_file_entry(raw_path))
         return std::nullopt;
     if ((ignore && ignore->matches(name)) || !has_markdown_extension(name))
         return std::nullopt;
