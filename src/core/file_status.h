@@ -13,8 +13,8 @@ namespace pellix {
 // Whether the path names a directory (following links).
 bool is_directory_path(const std::string& path);
 
-// Whether the name is a regular file itself; a link, even to one, is not.
-bool is_regular_file_entry(const std::string& path);
+// Whether the path names a regular file itself: not a directory, and not a link to one.
+bool is_plain_file_entry(const std::string& path);
 
 // Whether anything, a dangling link included, has this name.
 bool path_entry_exists(const std::string& path);

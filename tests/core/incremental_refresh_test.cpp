@@ -1,4 +1,5 @@
 #include "temp_vault.h"
+#include "vault/entity_id.h"
 #include "vault/entity_writer.h"
 #include "vault/vault_manager.h"
 #include "vault/vault_watcher.h"
@@ -6,32 +7,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <random>
 
 // The watcher patches the maps file by file. Driven through the real inotify watcher and the
 // real writer, a random run of outside changes mixed with the app's own writes must leave the
 // maps equal to a fresh scan, announce every outside change with the revision that holds it,
-// and announce none of the app's own writes.
+// and announce none of the app's own writes. A reader that follows only by the changes since
+// its revision must end up with the same records.
 
 namespace pellix {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::eventually;
 using testing::RecordingPlatform;
 using testing::TempVault;
 using testing::write_file;
-
-constexpr auto kTimeout = 20s;
-
-bool eventually(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kTimeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 VaultConfig config_of(const TempVault& vault) {
     return {vault.tasks(), vault.projects(), vault.areas(), std::nullopt};
@@ -61,6 +53,71 @@ std::optional<std::uint64_t> last_announced(RecordingPlatform& platform) {
     EXPECT_EQ(events.back().first, "vault-changed");
     return events.back().second.at("revision").get<std::uint64_t>();
 }
+
+// A copy of the maps kept the way the UI keeps its lists: read whole once, then patched with
+// the changes since its revision.
+class FollowingReader {
+  public:
+    explicit FollowingReader(const VaultManager& manager) : manager_(manager) { read_whole(); }
+
+    // Returns false when the manager could not bridge the gap and the lists were read whole.
+    bool catch_up() {
+        const auto changes = manager_.changes_since(revision_);
+        EXPECT_TRUE(changes);
+        if (changes->full) {
+            read_whole();
+            return false;
+        }
+        apply(tasks_, changes->tasks, changes->removed_tasks);
+        apply(projects_, changes->projects, changes->removed_projects);
+        apply(areas_, changes->areas, changes->removed_areas);
+        revision_ = changes->revision;
+        return true;
+    }
+
+    Snapshot snapshot() const { return {values(tasks_), values(projects_), values(areas_)}; }
+
+  private:
+    template <typename Record>
+    using ById = std::map<std::string, Record>;
+
+    void read_whole() {
+        revision_ = manager_.changes_since(std::nullopt)->revision;
+        tasks_ = by_id(*manager_.list_tasks());
+        projects_ = by_id(*manager_.list_projects());
+        areas_ = by_id(*manager_.list_areas());
+    }
+    template <typename Record>
+    static ById<Record> by_id(const std::vector<Record>& list) {
+        ById<Record> out;
+        for (const Record& record : list)
+            out.emplace(record.id, record);
+        return out;
+    }
+    template <typename Record>
+    static void apply(ById<Record>& held, const std::vector<Record>& changed,
+                      const std::vector<std::string>& removed) {
+        for (const std::string& id : removed)
+            held.erase(id);
+        for (const Record& record : changed)
+            held.insert_or_assign(record.id, record);
+    }
+    // In the manager's list order: by path.
+    template <typename Record>
+    static std::vector<Record> values(const ById<Record>& held) {
+        std::vector<Record> out;
+        for (const auto& [id, record] : held)
+            out.push_back(record);
+        std::ranges::sort(out, std::less<>{}, [](const Record& r) { return r.path; });
+        return out;
+    }
+
+    const VaultManager& manager_;
+    std::uint64_t revision_ = 0;
+    ById<Task> tasks_;
+    ById<Project> projects_;
+    ById<Area> areas_;
+};
 
 // A file that reads as an entity of its directory: only tasks must have a status.
 std::string entity_text(const std::filesystem::path& target, const std::string& title) {
@@ -196,6 +253,7 @@ TEST(VaultWatcherIncremental, OutsideChangesAmidOwnWritesMatchAFreshScan) {
         EntityWriter writer(manager, platform);
         OutsideEditor outside(vault, random);
         AppEditor app(writer, random);
+        FollowingReader reader(manager);
 
         for (int step = 0; step < 25; ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
@@ -215,8 +273,46 @@ TEST(VaultWatcherIncremental, OutsideChangesAmidOwnWritesMatchAFreshScan) {
             if (single) {
                 EXPECT_EQ(manager.revision(), written + 1);
             }
+            EXPECT_TRUE(reader.catch_up());
+            EXPECT_EQ(reader.snapshot(), fresh_scan(vault));
         }
     }
+}
+
+// A rescan reports only what differs from the maps it replaces; a new configuration, or a
+// revision it never gave out, cannot be bridged.
+TEST(VaultChanges, RescanReportsTheDifferenceAndNewDirectoriesCannotBeBridged) {
+    TempVault vault;
+    write_file(vault.root() / "tasks/keep.md", "---\ntitle: Keep\nstatus: inbox\n---\n");
+    write_file(vault.root() / "tasks/edit.md", "---\ntitle: Edit\nstatus: inbox\n---\n");
+    write_file(vault.root() / "tasks/gone.md", "---\ntitle: Gone\nstatus: inbox\n---\n");
+    VaultManager manager;
+    ASSERT_TRUE(manager.init(config_of(vault)));
+    const std::uint64_t start = manager.revision();
+    EXPECT_TRUE(manager.changes_since(std::nullopt)->full);
+
+    write_file(vault.root() / "tasks/edit.md", "---\ntitle: Edited\nstatus: ready\n---\n");
+    std::filesystem::remove(vault.root() / "tasks/gone.md");
+    write_file(vault.root() / "areas/new.md", "---\ntitle: New\n---\n");
+    ASSERT_TRUE(manager.refresh());
+
+    const auto changes = manager.changes_since(start);
+    ASSERT_TRUE(changes);
+    EXPECT_FALSE(changes->full);
+    EXPECT_EQ(changes->revision, manager.revision());
+    ASSERT_EQ(changes->tasks.size(), 1u);
+    EXPECT_EQ(changes->tasks[0].title, "Edited");
+    EXPECT_EQ(changes->removed_tasks,
+              std::vector{entity_id_for_path(join_vault_path(vault.tasks(), "gone.md"))});
+    ASSERT_EQ(changes->areas.size(), 1u);
+    EXPECT_TRUE(changes->projects.empty());
+    EXPECT_TRUE(manager.changes_since(manager.revision())->tasks.empty());
+    EXPECT_TRUE(manager.changes_since(manager.revision() + 1)->full);
+
+    TempVault other;
+    ASSERT_TRUE(manager.init(config_of(other)));
+    EXPECT_TRUE(manager.changes_since(start)->full);
+    EXPECT_FALSE(manager.changes_since(manager.revision())->full);
 }
 
 }  // namespace

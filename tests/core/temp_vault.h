@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -125,5 +126,18 @@ class RecordingPlatform : public Platform {
     std::mutex lock_;
     std::vector<std::pair<std::string, nlohmann::json>> events_;
 };
+
+// Polls a condition until it holds or a generous time passes; whether it held. The pause
+// between polls only spaces them: the verdict waits for the condition, not for the clock.
+inline bool eventually(const std::function<bool()>& condition,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 }  // namespace pellix::testing

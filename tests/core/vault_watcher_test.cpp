@@ -21,22 +21,10 @@ namespace pellix {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::eventually;
 using testing::RecordingPlatform;
 using testing::TempVault;
 using testing::write_file;
-
-constexpr auto kTimeout = 20s;
-
-// Polls a condition until it holds or the (generous) timeout passes.
-bool eventually(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kTimeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 VaultConfig config_of(const TempVault& vault) {
     return {vault.tasks(), vault.projects(), vault.areas(), std::nullopt};
@@ -254,8 +242,8 @@ TEST(VaultWatcher, AnOutsideChangeDuringAWriteIsAppliedOnceTheWriteEnds) {
     TempVault vault;
     RecordingPlatform platform;
     auto manager = watched(platform, vault);
-    RecordedPipeline pipeline(vault.projects());
-    const std::string path = (vault.root() / "projects" / "p.md").string();
+    RecordedPipeline pipeline(vault.tasks());
+    const std::string path = (vault.root() / "tasks" / "p.md").string();
     manager->set_writing(true);
     move_in(vault, path);
     // A second watcher on the same directory has delivered the change, so ours usually has
@@ -264,9 +252,9 @@ TEST(VaultWatcher, AnOutsideChangeDuringAWriteIsAppliedOnceTheWriteEnds) {
     EXPECT_EQ(platform.event_count(), 0u);
     manager->set_writing(false);
     ASSERT_TRUE(eventually([&] { return platform.event_count() >= 1; }));
-    auto projects = manager->list_projects();
-    ASSERT_EQ(projects->size(), 1u);
-    EXPECT_EQ(projects->front().path, path);
+    auto tasks = manager->list_tasks();
+    ASSERT_EQ(tasks->size(), 1u);
+    EXPECT_EQ(tasks->front().path, path);
 }
 
 TEST(VaultWatcher, ErrorBatchesAreLoggedAndOnlyChangedMapsAreAnnounced) {

@@ -10,8 +10,8 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { App, Session, waitFor } from './harness.js';
-import { byTestId, click, waitForText } from './frame-support.js';
+import { App, Session, sleep, waitFor } from './harness.js';
+import { byTestId, click, pageScreenshot, waitForText } from './frame-support.js';
 
 const pad = (n) => String(n).padStart(2, '0');
 const dayText = (offset) => {
@@ -294,5 +294,134 @@ describe('No Area', () => {
     assert.match(text, /Garden/);
     await click(page, 'view-mode-list');
     await page.waitForSelector(`${byTestId('no-area-view')} ${byTestId('task-list')}`);
+  });
+});
+
+const LONG_BODY = `Agenda for the **quarterly review**, with notes from last time.
+
+## Numbers
+
+| Region | Q1 | Q2 | Change |
+| --- | ---: | ---: | --- |
+| North | 1,204 | 1,377 | +14% |
+| South | 980 | 912 | −7% |
+| West | 1,455 | 1,610 | +11% |
+
+## Before the meeting
+
+- [x] Export the figures from billing
+- [x] Ask Priya for the churn numbers
+- [ ] Draft the summary slide
+- [ ] Book the small meeting room
+
+## Query
+
+\`\`\`sql
+SELECT region, SUM(amount) AS total
+FROM invoices
+WHERE paid_at >= DATE '2025-04-01'
+GROUP BY region
+ORDER BY total DESC;
+\`\`\`
+
+> Keep the summary to one page; details go into the appendix.
+
+See the [billing dashboard](https://example.com/billing) for live numbers.
+`;
+
+describe('screenshots', () => {
+  const SHOTS = {
+    'shot-standup': { title: 'Prepare the stand-up notes', status: 'ready', scheduled: TODAY },
+    'shot-review': {
+      title: 'Quarterly review',
+      status: 'in-progress',
+      scheduled: TODAY,
+      due: TODAY,
+      area: '"[[Work]]"',
+      projects: '\n  - "[[Reporting]]"',
+    },
+    'shot-gym': {
+      title: 'Gym: legs and core',
+      status: 'ready',
+      scheduled: TODAY,
+      area: '"[[Home]]"',
+    },
+    'shot-call': {
+      title: 'Call the landlord about the heating',
+      status: 'blocked',
+      scheduled: TODAY,
+    },
+    'shot-invoice': {
+      title: 'Send the March invoice to Acme',
+      status: 'ready',
+      due: dayText(-3),
+      area: '"[[Work]]"',
+    },
+    'shot-library': { title: 'Return the library books', status: 'ready', 'defer-until': TODAY },
+    'shot-inbox': { title: 'Look into a standing desk', status: 'inbox' },
+  };
+
+  async function shoot(name) {
+    for (const theme of ['light', 'dark']) {
+      await page.evaluate((theme) => {
+        document.documentElement.classList.remove('light', 'dark');
+        document.documentElement.classList.add(theme);
+      }, theme);
+      await sleep(300); // colour transitions
+      await pageScreenshot(page, `${name}-${theme}`);
+    }
+  }
+
+  test('Today, Inbox, No Area and the detail panel in light and dark', async () => {
+    // A maximised window, as a day's planning is usually done.
+    await click(page, 'caption-maximize');
+    await waitFor('the window maximized', () => page.evaluate(() => window.innerWidth > 1500));
+    for (const [name, fields] of Object.entries(SHOTS)) writeTask(name, fields);
+    writeFileSync(
+      taskFile('shot-review'),
+      readFileSync(taskFile('shot-review'), 'utf8') + LONG_BODY,
+    );
+    await click(page, 'nav-today');
+    await waitForText(page, 'header-title', 'Today');
+    await waitFor('the day planned', async () => {
+      const rows = [
+        await sectionRows('scheduled-today'),
+        await sectionRows('became-available-today'),
+      ];
+      const shown = rows.flat();
+      const wanted = ['Prepare the stand-up notes', 'Quarterly review', 'Return the library books'];
+      if (wanted.every((title) => shown.includes(title))) return true;
+      throw new Error(JSON.stringify(rows));
+    });
+    await page.click(`${section('scheduled-today')} button[aria-label="Heading"]`);
+    await (await page.waitForSelector(byTestId('heading-title-input'))).type('Morning');
+    await page.keyboard.press('Enter');
+    await page.click(`${section('scheduled-today')} [data-testid="heading-color"]`);
+    await page.click('[role="radio"][aria-label="Blue"]');
+    await page.keyboard.press('Escape');
+    await shoot('today');
+
+    const review = await page.evaluateHandle(() =>
+      [...document.querySelectorAll('[data-testid="task-row"]')].find((row) =>
+        row.textContent.includes('Quarterly review'),
+      ),
+    );
+    await review.click();
+    await page.waitForSelector(`${byTestId('detail-body')} table`, { timeout: 60000 });
+    await shoot('detail');
+
+    await click(page, 'nav-inbox');
+    await waitForText(page, 'header-title', 'Inbox');
+    await page.waitForSelector(byTestId('task-row'));
+    await shoot('inbox');
+
+    await click(page, 'nav-no-area');
+    await waitForText(page, 'header-title', 'No Area');
+    await page.waitForSelector(byTestId('project-task-group'));
+    await shoot('no-area');
+    await click(page, 'view-mode-kanban');
+    await page.waitForSelector(byTestId('board'), { visible: true });
+    await shoot('no-area-board');
+    await click(page, 'view-mode-list');
   });
 });

@@ -20,6 +20,7 @@ import {
   waitForText,
 } from './frame-support.js';
 
+const LIST_COMMANDS = ['list_tasks', 'list_projects', 'list_areas'];
 
 let session;
 before(async () => {
@@ -100,8 +101,9 @@ describe('main window frame', () => {
 
       // Active areas with their active projects; the archived area stays out.
       const sidebar = await waitFor('the areas in the sidebar', async () => {
-        const titles = await page.$$eval('[data-testid^="nav-area-"]', (all) =>
-          all.map((element) => element.textContent.trim()),
+        const titles = await page.$$eval(
+          '[data-testid^="nav-area-"]:not([data-testid^="nav-area-toggle-"])',
+          (all) => all.map((element) => element.textContent.trim()),
         );
         return titles.length > 0 ? titles : null;
       });
@@ -254,7 +256,7 @@ describe('main window frame', () => {
     });
   });
 
-  test('an outside edit of a task file reaches the page cache', async () => {
+  test('an outside edit of a task file reaches the page as a change, no list read again', async () => {
     await withSampleVault(async (app, profile) => {
       const page = app.pages.main;
       const recorder = await recordCommands(page);
@@ -262,19 +264,24 @@ describe('main window frame', () => {
       const text = readFileSync(file, 'utf8');
       writeFileSync(file, text.replace('title: Renew passport', 'title: Renew passport this week'));
 
-      const refetch = await waitFor('a task list with the new title', async () =>
+      const delta = await waitFor('the changed task asked for', async () =>
         (await recorder.all()).find(
           (entry) =>
-            entry.command === 'list_tasks' &&
+            entry.command === 'get_vault_changes' &&
             entry.ok &&
-            entry.result.some((task) => task.title === 'Renew passport this week'),
+            entry.result.tasks.some((task) => task.title === 'Renew passport this week'),
         ),
       );
-      const names = (await recorder.all()).map((entry) => entry.command);
-      assert.ok(names.indexOf('refresh_vault') >= 0, `sent: ${names}`);
-      assert.ok(names.indexOf('refresh_vault') < names.indexOf('list_tasks'), `sent: ${names}`);
-      assert.equal(refetch.result.filter((task) => task.title === 'Renew passport').length, 0);
-      assert.ok((await app.events('main')).some((e) => e.name === 'vault-changed'));
+      assert.equal(delta.result.full, false);
+      assert.equal(delta.result.tasks.length, 1);
+      const names = await recorder.names();
+      assert.deepEqual(
+        names.filter((name) => LIST_COMMANDS.includes(name)),
+        [],
+        `sent: ${names}`,
+      );
+      const announced = (await app.events('main')).filter((e) => e.name === 'vault-changed');
+      assert.equal(announced.at(-1).payload.revision, delta.result.revision);
     });
   });
 
@@ -298,14 +305,19 @@ describe('main window frame', () => {
       writeFileSync(staged, '---\ntitle: Fence\nstatus: inbox\n---\n');
       renameSync(staged, join(profile.vault, 'tasks', 'fence.md'));
       await waitFor('the outside change announced', async () => (await count()) > before);
-      await waitFor('the rescan', async () =>
-        (await recorder.all()).some((entry) => entry.command === 'refresh_vault' && 'ok' in entry),
+      await waitFor('the change applied', async () =>
+        (await recorder.all()).some(
+          (entry) =>
+            entry.command === 'get_vault_changes' && entry.args.since !== null && 'ok' in entry,
+        ),
       );
       assert.equal(await count(), before + 1);
       const sent = await recorder.names();
       assert.deepEqual(
-        sent.filter((name) => name === 'update_project' || name === 'refresh_vault'),
-        ['update_project', 'refresh_vault'],
+        sent.filter((name) =>
+          ['update_project', 'get_vault_changes', 'refresh_vault', ...LIST_COMMANDS].includes(name),
+        ),
+        ['update_project', 'get_vault_changes'],
       );
       const saved = readFileSync(join(profile.vault, 'projects/billing-migration.md'), 'utf8');
       assert.match(saved, /^status: blocked$/m);
@@ -334,7 +346,9 @@ describe('screenshots', () => {
           );
           await app.invoke('main', 'show_quick_pane');
           const quick = app.pages['quick-pane'];
-          await quick.waitForSelector(byTestId('quick-pane-card'), { visible: true });
+          await quick.waitForSelector(byTestId('quick-pane-card'), {
+            visible: true,
+          });
           await waitFor(
             `the quick pane ${theme}`,
             async () => (await rootTheme(quick))[0] === theme,
@@ -346,7 +360,9 @@ describe('screenshots', () => {
           await page.keyboard.down('Control');
           await page.keyboard.press('Comma');
           await page.keyboard.up('Control');
-          await page.waitForSelector(byTestId('theme-setting'), { visible: true });
+          await page.waitForSelector(byTestId('theme-setting'), {
+            visible: true,
+          });
           await sleep(300); // the dialog fades in
           await pageScreenshot(page, `preferences-${theme}`);
         },

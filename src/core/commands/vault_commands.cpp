@@ -13,6 +13,25 @@ std::optional<std::vector<std::string>> optional_string_list(const nlohmann::jso
     return it->get<std::vector<std::string>>();
 }
 
+nlohmann::ordered_json changes_json(const VaultChanges& changes) {
+    const auto records = [](const auto& list) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const auto& record : list)
+            out.push_back(to_json(record));
+        return out;
+    };
+    return {
+        {"revision", changes.revision},
+        {"full", changes.full},
+        {"tasks", records(changes.tasks)},
+        {"projects", records(changes.projects)},
+        {"areas", records(changes.areas)},
+        {"removedTasks", changes.removed_tasks},
+        {"removedProjects", changes.removed_projects},
+        {"removedAreas", changes.removed_areas},
+    };
+}
+
 }  // namespace
 
 void register_vault_read_commands(CommandRouter& router, VaultManager& vault) {
@@ -35,6 +54,33 @@ void register_vault_read_commands(CommandRouter& router, VaultManager& vault) {
                 }});
     router.add({"refresh_vault", {}, RunsOn::UiThread, [&vault](const nlohmann::json&) {
                     return vault_answer(vault.refresh());
+                }});
+    router.add({"get_vault_changes",
+                {{"since", ArgType::Number, false}},
+                RunsOn::UiThread,
+                [&vault](const nlohmann::json& args) -> CommandResult {
+                    // Only a revision this core gave out can be bridged; anything else (null,
+                    // negative, a fraction) asks for the lists whole.
+                    std::optional<std::uint64_t> since;
+                    if (const auto it = args.find("since");
+                        it != args.end() && it->is_number_unsigned())
+                        since = it->get<std::uint64_t>();
+                    auto changes = vault.changes_since(since);
+                    if (!changes)
+                        return std::unexpected(changes.error().to_json());
+                    return changes_json(*changes);
+                }});
+    router.add({"list_skipped_files",
+                {},
+                RunsOn::UiThread,
+                [&vault](const nlohmann::json&) -> CommandResult {
+                    auto files = vault.list_skipped_files();
+                    if (!files)
+                        return std::unexpected(files.error().to_json());
+                    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+                    for (const SkippedFile& file : *files)
+                        out.push_back(to_json(file));
+                    return out;
                 }});
     router.add({"list_tasks", {}, RunsOn::UiThread, [&vault](const nlohmann::json&) {
                     return vault_answer(vault.list_tasks());

@@ -13,23 +13,37 @@ namespace {
 
 constexpr std::string_view kTarget = "pellix::vault::scanner";
 
-// Lists the names of regular `.md` files in directory order, up to the limit.
-std::expected<std::vector<std::string>, std::string> list_candidates(
-    const std::string& directory, const std::optional<IgnoreSet>& ignore) {
+struct Candidates {
     std::vector<std::string> names;
+    // Names past the limit, up to kMaxReportedOverLimit of them.
+    std::vector<std::string> over_limit;
+};
+
+// Lists the names of regular `.md` files in directory order, up to the limit; the names
+// beyond it are collected for the report.
+std::expected<Candidates, std::string> list_candidates(const std::string& directory,
+                                                       const std::optional<IgnoreSet>& ignore) {
+    Candidates candidates;
+    std::vector<std::string>& names = candidates.names;
     auto listed = for_each_regular_file(directory, [&](std::string_view name) {
         if (ignore && ignore->matches(name)) {
             log::debug(kTarget, "Ignoring file (matched pattern): {}",
                        join_vault_path(directory, name));
             return true;
         }
-        if (has_markdown_extension(name))
+        if (!has_markdown_extension(name))
+            return true;
+        if (names.size() < kMaxFilesPerDirectory)
             names.emplace_back(name);
-        return names.size() < kMaxFilesPerDirectory;
+        else if (candidates.over_limit.size() < kMaxReportedOverLimit)
+            candidates.over_limit.emplace_back(name);
+        else
+            return false;
+        return true;
     });
     if (!listed)
         return std::unexpected(listed.error());
-    return names;
+    return candidates;
 }
 
 }  // namespace
@@ -41,14 +55,14 @@ bool has_markdown_extension(std::string_view file_name) {
     return file_name.substr(dot + 1) == "md";
 }
 
-std::optional<Entity> read_directory_entry(EntityKind kind, const std::string& directory,
-                                           const std::string& name,
-                                           const std::optional<IgnoreSet>& ignore) {
+DirectoryEntryRead read_directory_entry(EntityKind kind, const std::string& directory,
+                                        const std::string& name,
+                                        const std::optional<IgnoreSet>& ignore) {
     const std::string raw_path = join_vault_path(directory, name);
-    if (!is_regular_file_entry(raw_path))
-        return std::nullopt;
+    if (!is_plain_file_entry(raw_path))
+        return {};
     if ((ignore && ignore->matches(name)) || !has_markdown_extension(name))
-        return std::nullopt;
+        return {};
     const std::string path = join_vault_path(directory, lossy_utf8(name));
     std::expected<Entity, VaultError> entity;
     try {
@@ -58,13 +72,21 @@ std::optional<Entity> read_directory_entry(EntityKind kind, const std::string& d
     }
     if (!entity) {
         log::warn(kTarget, "Failed to parse file {}: {}", path, entity.error().text());
-        return std::nullopt;
+        // Gone between the look and the read: a scan would not have listed it.
+        if (entity.error().kind == VaultErrorKind::FileNotFound)
+            return {};
+        return {std::nullopt, explain_skipped_file(kind, path, entity.error())};
     }
-    return std::move(*entity);
+    return {std::move(*entity), std::nullopt};
 }
 
 std::vector<Entity> scan_directory(EntityKind kind, const std::string& directory,
                                    const std::optional<std::vector<std::string>>& ignore) {
+    return scan_directory_reporting(kind, directory, ignore).entities;
+}
+
+ScannedDirectory scan_directory_reporting(EntityKind kind, const std::string& directory,
+                                          const std::optional<std::vector<std::string>>& ignore) {
     log::debug(kTarget, "Scanning directory: {}", directory);
     const std::optional<IgnoreSet> ignore_set = build_ignore_set(ignore);
 
@@ -72,11 +94,12 @@ std::vector<Entity> scan_directory(EntityKind kind, const std::string& directory
         log::debug(kTarget, "Directory does not exist or is not a directory: {}", directory);
         return {};
     }
-    auto names = list_candidates(directory, ignore_set);
-    if (!names) {
-        log::warn(kTarget, "Failed to read directory {}: {}", directory, names.error());
+    auto candidates = list_candidates(directory, ignore_set);
+    if (!candidates) {
+        log::warn(kTarget, "Failed to read directory {}: {}", directory, candidates.error());
         return {};
     }
+    const std::vector<std::string>* names = &candidates->names;
     log::debug(kTarget, "Found {} .md files to process in {}", names->size(), directory);
     if (names->size() == kMaxFilesPerDirectory)
         log::warn(kTarget,
@@ -104,12 +127,23 @@ std::vector<Entity> scan_directory(EntityKind kind, const std::string& directory
                    parsed.error());
         return {};
     }
-    std::vector<Entity> entities;
-    entities.reserve(parsed->size());
-    for (auto& result : *parsed)
+    ScannedDirectory out;
+    out.entities.reserve(parsed->size());
+    for (std::size_t i = 0; i < parsed->size(); ++i) {
+        auto& result = (*parsed)[i];
         if (result)
-            entities.push_back(std::move(*result));
-    return entities;
+            out.entities.push_back(std::move(*result));
+        else if (result.error().kind != VaultErrorKind::FileNotFound)
+            out.skipped.push_back(explain_skipped_file(
+                kind, join_vault_path(directory, lossy_utf8((*names)[i])), result.error()));
+    }
+    for (const std::string& name : candidates->over_limit) {
+        SkippedFile skipped;
+        skipped.reason = SkippedFile::Reason::OverLimit;
+        skipped.path = join_vault_path(directory, lossy_utf8(name));
+        out.skipped.push_back(std::move(skipped));
+    }
+    return out;
 }
 
 }  // namespace pellix

@@ -2,6 +2,7 @@
 
 #include "vault/entity_parser.h"
 #include "vault/ignore_glob.h"
+#include "vault/skipped_file.h"
 
 #include <optional>
 #include <string>
@@ -12,16 +13,35 @@ namespace pellix {
 // At most this many files of one directory are read per scan.
 inline constexpr std::size_t kMaxFilesPerDirectory = 10000;
 
+// Files past the limit are named in a scan's report up to this many.
+inline constexpr std::size_t kMaxReportedOverLimit = 1000;
+
+// What a scan of one directory found: the entities it read and the candidate files it could
+// not (unreadable, malformed, past the limit).
+struct ScannedDirectory {
+    std::vector<Entity> entities;
+    std::vector<SkippedFile> skipped;
+};
+
 // Reads every entity file of one directory (non-recursively, regular `.md` files only,
-// skipping ignored names) in parallel. Unreadable files are logged and left out.
+// skipping ignored names) in parallel. Unreadable files are logged and reported.
+ScannedDirectory scan_directory_reporting(EntityKind kind, const std::string& directory,
+                                          const std::optional<std::vector<std::string>>& ignore);
+
+// The same, keeping only the entities.
 std::vector<Entity> scan_directory(EntityKind kind, const std::string& directory,
                                    const std::optional<std::vector<std::string>>& ignore);
 
-// Reads one file of a directory the way a scan would: nothing when a scan would leave it out
-// (gone, not a regular file, ignored, not `.md`, unreadable).
-std::optional<Entity> read_directory_entry(EntityKind kind, const std::string& directory,
-                                           const std::string& name,
-                                           const std::optional<IgnoreSet>& ignore);
+// One file of a directory read the way a scan would: its entity, or why a file a scan would
+// read failed; neither when a scan would leave it out (gone, not a regular file, ignored,
+// not `.md`).
+struct DirectoryEntryRead {
+    std::optional<Entity> entity;
+    std::optional<SkippedFile> skipped;
+};
+DirectoryEntryRead read_directory_entry(EntityKind kind, const std::string& directory,
+                                        const std::string& name,
+                                        const std::optional<IgnoreSet>& ignore);
 
 // Returns true when the file name's extension (after the last dot, the name's first
 // character excepted) is exactly "md".

@@ -54,13 +54,29 @@ std::vector<Record> values(const Maps& maps) {
     return out;
 }
 
-// Puts or drops the record of one path; returns true when the maps changed.
+// A readers' copy can be brought up to date from these stamps (see changes_since).
+template <typename Maps>
+void stamp_put(Maps& maps, const std::string& id, std::uint64_t revision) {
+    maps.changed_at.insert_or_assign(id, revision);
+    maps.removed_at.erase(id);
+}
+
+template <typename Maps>
+void stamp_remove(Maps& maps, const std::string& id, std::uint64_t revision) {
+    maps.changed_at.erase(id);
+    maps.removed_at.insert_or_assign(id, revision);
+}
+
+// Puts or drops the record of one path, stamping it with `revision`; returns true when the
+// maps changed.
 template <typename Record, typename Maps>
-bool patch(Maps& maps, const std::string& path, std::optional<Entity> entity) {
+bool patch(Maps& maps, const std::string& path, std::optional<Entity> entity,
+           std::uint64_t revision) {
     const auto known = maps.id_by_path.find(path);
     if (!entity) {
         if (known == maps.id_by_path.end())
             return false;
+        stamp_remove(maps, known->second, revision);
         maps.by_id.erase(known->second);
         maps.id_by_path.erase(known);
         return true;
@@ -70,16 +86,107 @@ bool patch(Maps& maps, const std::string& path, std::optional<Entity> entity) {
         if (const auto it = maps.by_id.find(known->second);
             it != maps.by_id.end() && it->second == record)
             return false;
+    stamp_put(maps, record.id, revision);
     put(maps, std::move(record));
     return true;
 }
+
+// Gives a freshly scanned kind the stamps of the held one: a record that reads the same
+// keeps its stamp, a new or different one gets `revision`, an id gone is stamped removed.
+// Returns true when anything differs.
+template <typename Maps>
+bool carry_stamps(const Maps& held, Maps& fresh, std::uint64_t revision) {
+    bool changed = false;
+    for (const auto& [id, record] : fresh.by_id) {
+        const auto old = held.by_id.find(id);
+        if (old != held.by_id.end() && old->second == record) {
+            if (const auto stamp = held.changed_at.find(id); stamp != held.changed_at.end())
+                fresh.changed_at.emplace(id, stamp->second);
+            continue;
+        }
+        fresh.changed_at.emplace(id, revision);
+        changed = true;
+    }
+    for (const auto& [id, record] : held.by_id)
+        if (!fresh.by_id.contains(id)) {
+            fresh.removed_at.emplace(id, revision);
+            changed = true;
+        }
+    for (const auto& [id, stamp] : held.removed_at)
+        if (!fresh.by_id.contains(id))
+            fresh.removed_at.emplace(id, stamp);
+    return changed;
+}
+
+// Copies out what changed after `since`.
+template <typename Record, typename Maps>
+void collect_changes(const Maps& maps, std::uint64_t since, std::vector<Record>& changed,
+                     std::vector<std::string>& removed) {
+    for (const auto& [id, stamp] : maps.changed_at)
+        if (stamp > since)
+            if (const auto it = maps.by_id.find(id); it != maps.by_id.end())
+                changed.push_back(it->second);
+    for (const auto& [id, stamp] : maps.removed_at)
+        if (stamp > since)
+            removed.push_back(id);
+    std::ranges::sort(changed, std::less<>{},
+                      [](const Record& r) -> const std::string& { return r.path; });
+}
+
+// Ids removed are remembered up to this many; past it the oldest changes are forgotten and
+// readers behind them read everything again.
+constexpr std::size_t kMaxRemovedIds = 50000;
 
 // One named file read again, outside the maps' lock.
 struct FileRead {
     EntityKind kind;
     std::string path;
-    std::optional<Entity> entity;
+    DirectoryEntryRead read;
 };
+
+// Puts or drops the report of one path that could not be read; returns true when it changed.
+template <typename Maps>
+bool patch_skipped(Maps& maps, const std::string& path, std::optional<SkippedFile> skipped) {
+    const auto known = maps.skipped.find(path);
+    if (!skipped) {
+        if (known == maps.skipped.end())
+            return false;
+        maps.skipped.erase(known);
+        return true;
+    }
+    if (known != maps.skipped.end() && known->second == *skipped)
+        return false;
+    maps.skipped.insert_or_assign(path, std::move(*skipped));
+    return true;
+}
+
+// Whether a scan, rather than a patch, must decide what the directory holds after a change
+// to `path`: files wait past the limit (a removal lets one in, in directory order), or the
+// new file would pass it.
+// `candidate`: the file now is one a scan would list.
+template <typename Maps>
+bool needs_scan_for(const Maps& maps, const std::string& path, bool candidate) {
+    const bool known = maps.id_by_path.contains(path) || maps.skipped.contains(path);
+    if (!known && !candidate)
+        return false;  // a scan would list it neither before nor after
+    if (maps.over_limit)
+        return true;
+    if (known)
+        return false;
+    return maps.by_id.size() + maps.skipped.size() >= kMaxFilesPerDirectory;
+}
+
+template <typename Maps>
+void fill(Maps& maps, ScannedDirectory scanned) {
+    using Record = typename decltype(maps.by_id)::mapped_type;
+    for (auto& entity : scanned.entities)
+        put(maps, std::get<Record>(std::move(entity)));
+    for (SkippedFile& file : scanned.skipped) {
+        maps.over_limit |= file.reason == SkippedFile::Reason::OverLimit;
+        std::string path = file.path;
+        maps.skipped.insert_or_assign(std::move(path), std::move(file));
+    }
+}
 
 }  // namespace
 
@@ -104,12 +211,15 @@ std::expected<void, VaultError> VaultManager::ensure_configured() const {
 
 VaultManager::State VaultManager::scan(const VaultConfig& config) {
     State state;
-    for (auto& entity : scan_directory(EntityKind::Task, config.tasks_dir, config.ignore))
-        put(state.tasks, std::get<Task>(std::move(entity)));
-    for (auto& entity : scan_directory(EntityKind::Project, config.projects_dir, config.ignore))
-        put(state.projects, std::get<Project>(std::move(entity)));
-    for (auto& entity : scan_directory(EntityKind::Area, config.areas_dir, config.ignore))
-        put(state.areas, std::get<Area>(std::move(entity)));
+    fill(state.tasks, scan_directory_reporting(EntityKind::Task, config.tasks_dir, config.ignore));
+    fill(state.projects,
+         scan_directory_reporting(EntityKind::Project, config.projects_dir, config.ignore));
+    fill(state.areas, scan_directory_reporting(EntityKind::Area, config.areas_dir, config.ignore));
+    for (const std::string& pattern : config.ignore.value_or(std::vector<std::string>{}))
+        if (auto glob = Glob::compile(pattern); !glob)
+            state.invalid_patterns.push_back({.reason = SkippedFile::Reason::InvalidIgnorePattern,
+                                              .path = pattern,
+                                              .message = glob.error()});
     return state;
 }
 
@@ -139,7 +249,8 @@ std::expected<void, VaultError> VaultManager::init(VaultConfig config) {
         std::unique_lock guard(lock_);
         config_ = std::move(config);
         state_ = std::move(state);
-        ++revision_;
+        // Another configuration: nothing a reader held before can be patched into it.
+        floor_ = ++revision_;
     }
     sync.unlock();
     if (start_watcher_) {
@@ -166,8 +277,29 @@ std::expected<void, VaultError> VaultManager::refresh() {
 std::uint64_t VaultManager::rescan_locked(const VaultConfig& config) {
     State state = scan(config);
     std::unique_lock guard(lock_);
+    return replace_state_locked(std::move(state));
+}
+
+std::uint64_t VaultManager::replace_state_locked(State state) {
+    const std::uint64_t next = revision_ + 1;
+    carry_stamps(state_.tasks, state.tasks, next);
+    carry_stamps(state_.projects, state.projects, next);
+    carry_stamps(state_.areas, state.areas, next);
     state_ = std::move(state);
-    return ++revision_;
+    revision_ = next;
+    forget_old_removals_locked();
+    return revision_;
+}
+
+void VaultManager::forget_old_removals_locked() {
+    if (state_.tasks.removed_at.size() + state_.projects.removed_at.size() +
+            state_.areas.removed_at.size() <=
+        kMaxRemovedIds)
+        return;
+    for (auto* removed :
+         {&state_.tasks.removed_at, &state_.projects.removed_at, &state_.areas.removed_at})
+        removed->clear();
+    floor_ = revision_;
 }
 
 AppliedChanges VaultManager::apply_changes(const std::vector<FileChange>& changes) {
@@ -212,35 +344,43 @@ AppliedChanges VaultManager::apply_changes(const std::vector<FileChange>& change
 
     if (!whole) {
         std::unique_lock guard(lock_);
+        const std::uint64_t next = revision_ + 1;
         bool changed = false;
         for (FileRead& read : reads) {
-            // Past the per-directory limit a scan decides which files are held.
-            const auto over_limit = [&](const auto& maps) {
-                return maps.by_id.size() >= kMaxFilesPerDirectory &&
-                       !maps.id_by_path.contains(read.path);
-            };
-            const bool full = read.kind == EntityKind::Task      ? over_limit(state_.tasks)
-                              : read.kind == EntityKind::Project ? over_limit(state_.projects)
-                                                                 : over_limit(state_.areas);
-            if (read.entity && full) {
+            const bool candidate = read.read.entity || read.read.skipped;
+            const bool scan_decides = read.kind == EntityKind::Task
+                                          ? needs_scan_for(state_.tasks, read.path, candidate)
+                                      : read.kind == EntityKind::Project
+                                          ? needs_scan_for(state_.projects, read.path, candidate)
+                                          : needs_scan_for(state_.areas, read.path, candidate);
+            if (scan_decides) {
                 whole = true;
                 break;
             }
             switch (read.kind) {
                 case EntityKind::Task:
-                    changed |= patch<Task>(state_.tasks, read.path, std::move(read.entity));
+                    changed |=
+                        patch<Task>(state_.tasks, read.path, std::move(read.read.entity), next);
+                    changed |= patch_skipped(state_.tasks, read.path, std::move(read.read.skipped));
                     break;
                 case EntityKind::Project:
-                    changed |= patch<Project>(state_.projects, read.path, std::move(read.entity));
+                    changed |= patch<Project>(state_.projects, read.path,
+                                              std::move(read.read.entity), next);
+                    changed |=
+                        patch_skipped(state_.projects, read.path, std::move(read.read.skipped));
                     break;
                 case EntityKind::Area:
-                    changed |= patch<Area>(state_.areas, read.path, std::move(read.entity));
+                    changed |=
+                        patch<Area>(state_.areas, read.path, std::move(read.read.entity), next);
+                    changed |= patch_skipped(state_.areas, read.path, std::move(read.read.skipped));
                     break;
             }
         }
         if (!whole) {
-            if (changed)
-                ++revision_;
+            if (changed) {
+                revision_ = next;
+                forget_old_removals_locked();
+            }
             return {changed, revision_};
         }
     }
@@ -248,9 +388,38 @@ AppliedChanges VaultManager::apply_changes(const std::vector<FileChange>& change
     return {true, rescan_locked(*config)};
 }
 
+std::expected<std::vector<SkippedFile>, VaultError> VaultManager::list_skipped_files() const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    std::vector<SkippedFile> out = state_.invalid_patterns;
+    for (const auto* skipped :
+         {&state_.tasks.skipped, &state_.projects.skipped, &state_.areas.skipped})
+        for (const auto& [path, file] : *skipped)
+            out.push_back(file);
+    return out;
+}
+
 std::uint64_t VaultManager::revision() const {
     std::shared_lock guard(lock_);
     return revision_;
+}
+
+std::expected<VaultChanges, VaultError> VaultManager::changes_since(
+    std::optional<std::uint64_t> since) const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    VaultChanges out;
+    out.revision = revision_;
+    if (!since || *since < floor_ || *since > revision_) {
+        out.full = true;
+        return out;
+    }
+    collect_changes(state_.tasks, *since, out.tasks, out.removed_tasks);
+    collect_changes(state_.projects, *since, out.projects, out.removed_projects);
+    collect_changes(state_.areas, *since, out.areas, out.removed_areas);
+    return out;
 }
 
 std::expected<VaultConfig, VaultError> VaultManager::config() const {
@@ -361,20 +530,20 @@ void VaultManager::set_writing(bool value) {
 
 void VaultManager::insert_task(Task task) {
     std::unique_lock guard(lock_);
+    stamp_put(state_.tasks, task.id, ++revision_);
     put(state_.tasks, std::move(task));
-    ++revision_;
 }
 
 void VaultManager::insert_project(Project project) {
     std::unique_lock guard(lock_);
+    stamp_put(state_.projects, project.id, ++revision_);
     put(state_.projects, std::move(project));
-    ++revision_;
 }
 
 void VaultManager::insert_area(Area area) {
     std::unique_lock guard(lock_);
+    stamp_put(state_.areas, area.id, ++revision_);
     put(state_.areas, std::move(area));
-    ++revision_;
 }
 
 void VaultManager::remove_task_by_path(const std::string& path) {
@@ -382,9 +551,10 @@ void VaultManager::remove_task_by_path(const std::string& path) {
     const auto it = state_.tasks.id_by_path.find(path);
     if (it == state_.tasks.id_by_path.end())
         return;
+    stamp_remove(state_.tasks, it->second, ++revision_);
     state_.tasks.by_id.erase(it->second);
     state_.tasks.id_by_path.erase(it);
-    ++revision_;
+    forget_old_removals_locked();
 }
 
 }  // namespace pellix

@@ -2,12 +2,14 @@
 
 #include "vault/entities.h"
 #include "vault/file_change.h"
+#include "vault/skipped_file.h"
 #include "vault/vault_error.h"
 
 #include <atomic>
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +52,22 @@ struct AppliedChanges {
     std::uint64_t revision = 0;
 };
 
+// The records changed or removed after a revision, for a reader whose copy of the maps holds
+// every change up to that revision.
+struct VaultChanges {
+    // The revision these changes bring the reader to.
+    std::uint64_t revision = 0;
+    // The changes since that revision are not known (it is older than the oldest change
+    // kept, or from another configuration): the reader must read every list again.
+    bool full = false;
+    std::vector<Task> tasks;
+    std::vector<Project> projects;
+    std::vector<Area> areas;
+    std::vector<std::string> removed_tasks;
+    std::vector<std::string> removed_projects;
+    std::vector<std::string> removed_areas;
+};
+
 // The single owner of the vault in memory: configuration, entity maps and watcher.
 class VaultManager {
   public:
@@ -79,8 +97,16 @@ class VaultManager {
     // files the writer just wrote read back equal to their records and announce nothing.
     AppliedChanges apply_changes(const std::vector<FileChange>& changes);
 
+    // The files of the three directories that are not held, and why, with the ignore
+    // patterns that do not compile first; files in path order.
+    std::expected<std::vector<SkippedFile>, VaultError> list_skipped_files() const;
+
     // Counts every change to the maps: writes, outside changes and rescans.
     std::uint64_t revision() const;
+
+    // The records put or removed after `since`; without `since`, only the current revision
+    // (with `full` set).
+    std::expected<VaultChanges, VaultError> changes_since(std::optional<std::uint64_t> since) const;
 
     // Every record of a kind, copied, in no defined order.
     std::expected<std::vector<Task>, VaultError> list_tasks() const;
@@ -113,14 +139,28 @@ class VaultManager {
     struct Maps {
         std::unordered_map<std::string, Record> by_id;
         std::unordered_map<std::string, std::string> id_by_path;
+        // The revision at which each record was last put (none: at or before floor_), and
+        // the one at which each id that is gone went away.
+        std::unordered_map<std::string, std::uint64_t> changed_at;
+        std::unordered_map<std::string, std::uint64_t> removed_at;
+        // The files a scan would read that are not held, by path, and whether any waits past
+        // the per-directory limit.
+        std::map<std::string, SkippedFile> skipped;
+        bool over_limit = false;
     };
     struct State {
         Maps<Task> tasks;
         Maps<Project> projects;
         Maps<Area> areas;
+        std::vector<SkippedFile> invalid_patterns;
     };
 
     static State scan(const VaultConfig& config);
+    // Replaces the maps with a scanned state, stamping what differs from the held one with
+    // the next revision; called with lock_ held exclusively. Returns the new revision.
+    std::uint64_t replace_state_locked(State state);
+    // Keeps the remembered removals bounded; called with lock_ held exclusively.
+    void forget_old_removals_locked();
     // Replaces the maps with a scan of the held configuration; called with sync_ held.
     std::uint64_t rescan_locked(const VaultConfig& config);
 
@@ -131,6 +171,8 @@ class VaultManager {
     std::optional<VaultConfig> config_;
     State state_;
     std::uint64_t revision_ = 0;
+    // Changes at or before this revision are not known one by one.
+    std::uint64_t floor_ = 0;
     WritingFlag writing_ = std::make_shared<std::atomic<bool>>(false);
 
     WatcherStarter start_watcher_;

@@ -18,12 +18,10 @@ bool is_directory_path(const std::string& path) {
     return attributes(path, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool is_regular_file_entry(const std::string& path) {
-    // A symbolic link or junction is a reparse point; the listing leaves those out too.
-    const DWORD attributes = ::GetFileAttributesW(win::wide_path(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           !(attributes &
-             (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+bool is_plain_file_entry(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return attributes(path, data) &&
+           (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
 }
 
 bool path_entry_exists(const std::string& path) {

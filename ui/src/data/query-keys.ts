@@ -6,6 +6,7 @@ export const queryKeys = {
   projects: ['vault', 'projects'] as const,
   project: (id: string) => ['vault', 'projects', id] as const,
   areas: ['vault', 'areas'] as const,
+  skippedFiles: ['skipped-files'] as const,
   preferences: ['preferences'] as const,
   isDevMode: ['is-dev-mode'] as const,
   defaultQuickPaneShortcut: ['default-quick-pane-shortcut'] as const,

@@ -2,6 +2,7 @@ import type { QueryClient } from '@tanstack/react-query';
 import { commands } from './command-access';
 import { formatCommandError } from './error-format';
 import { failOperation } from './toasts';
+import { forgetSyncedRevision } from './vault-revision';
 
 export interface VaultDirectories {
   tasksDir: string;
@@ -39,6 +40,7 @@ export async function reloadVault(
 /** Empties the cache, preferences included; observed entries stay attached but hold no data. */
 async function clearCache(client: QueryClient): Promise<void> {
   await client.cancelQueries();
+  forgetSyncedRevision(client);
   client.removeQueries({ type: 'inactive' });
   for (const query of client.getQueryCache().findAll({ type: 'active' })) query.reset();
 }

@@ -3,6 +3,7 @@ import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigationStore } from '../state/navigation-store';
 import { selectionsEqual, type NavViewId, type Selection } from '../state/selection';
+import { AttentionEntry } from './AttentionEntry';
 import { SidebarTree } from './sidebar/SidebarTree';
 
 const FIXED_VIEWS: { id: NavViewId; key: string; icon: LucideIcon; color: string }[] = [
@@ -54,6 +55,9 @@ export function SidebarNav() {
       ))}
       <div role="separator" className="mx-2 my-2 h-px bg-line" />
       <SidebarTree />
+      <div className="mt-auto pt-2">
+        <AttentionEntry />
+      </div>
     </nav>
   );
 }

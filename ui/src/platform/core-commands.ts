@@ -14,6 +14,8 @@ import type {
   RecoveryError,
   Task,
   TaskUpdate,
+  SkippedFile,
+  VaultChanges,
   VaultError,
 } from './records';
 
@@ -86,6 +88,12 @@ export const CORE_COMMANDS = {
   >()('init_vault', ['tasksDir', 'projectsDir', 'areasDir', 'ignore']),
   isVaultConfigured: directCommand<boolean>()('is_vault_configured'),
   refreshVault: command<[], null, VaultError>()('refresh_vault', []),
+  /** since null answers only the current revision, with `full` set. */
+  listSkippedFiles: command<[], SkippedFile[], VaultError>()('list_skipped_files', []),
+  getVaultChanges: command<[since: number | null], VaultChanges, VaultError>()(
+    'get_vault_changes',
+    ['since'],
+  ),
 
   listTasks: command<[], Task[], VaultError>()('list_tasks', []),
   listProjects: command<[], Project[], VaultError>()('list_projects', []),

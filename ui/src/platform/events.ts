@@ -2,7 +2,8 @@ import type { Task, Theme } from './records';
 
 /** Events a page receives or relays, with their payloads. */
 export interface PageEvents {
-  'vault-changed': null;
+  /** The revision after the outside change; older cores sent null. */
+  'vault-changed': { revision: number } | null;
   'task-created': Task;
   'theme-changed': { theme: Theme };
   'deep-link://new-url': string[];

@@ -69,6 +69,40 @@ export interface Area {
 
 export type EntityType = 'task' | 'project' | 'area';
 
+/** A file of the vault that could not be read, or an ignore pattern that does not compile. */
+export interface SkippedFile {
+  reason:
+    | 'parseError'
+    | 'noFrontMatter'
+    | 'invalidFields'
+    | 'unreadable'
+    | 'notUtf8'
+    | 'tooLarge'
+    | 'overLimit'
+    | 'invalidIgnorePattern';
+  /** The file; for an invalid ignore pattern, the pattern. */
+  path: string;
+  /** The reader's own words, often empty. */
+  message: string;
+  /** Where the YAML reader stopped, counted from 1; 0 when not known. */
+  line: number;
+  column: number;
+}
+
+/** The vault's records that changed or went away after a revision the page holds. */
+export interface VaultChanges {
+  /** The revision these changes bring the page to. */
+  revision: number;
+  /** The core cannot tell what changed since that revision: the lists must be read whole. */
+  full: boolean;
+  tasks: Task[];
+  projects: Project[];
+  areas: Area[];
+  removedTasks: string[];
+  removedProjects: string[];
+  removedAreas: string[];
+}
+
 /** Options for creating a task; a missing or null value is not given. */
 export interface CreateTaskOptions {
   title?: string | null;

@@ -488,4 +488,23 @@ export const stringsEn: Record<string, string> = {
   'editor.sourceLabel': 'Markdown source',
   'editor.loadFailed': 'Unable to load editor. Try refreshing the page.',
   'editor.previewLoadFailed': 'Unable to load preview.',
+
+  // Files that could not be read
+  'attention.entry_one': '1 file could not be read',
+  'attention.entry_other': '{{count}} files could not be read',
+  'attention.title': 'Files that need attention',
+  'attention.description':
+    'These files are left out of every view. Fix one in any editor and it leaves this list at once.',
+  'attention.none': 'Every file can be read again.',
+  'attention.place': 'at line {{line}}, column {{column}}',
+  'attention.open': 'Open {{name}} in the default editor',
+  'attention.reveal': 'Show {{name}} in its folder',
+  'attention.reason.parseError': 'The front matter is not valid YAML',
+  'attention.reason.noFrontMatter': 'No front matter between --- lines at the top',
+  'attention.reason.invalidFields': 'The front matter lacks a field or holds a wrong value',
+  'attention.reason.unreadable': 'The file cannot be read',
+  'attention.reason.notUtf8': 'The file is not UTF-8 text',
+  'attention.reason.tooLarge': 'The file is too large to read',
+  'attention.reason.overLimit': 'Not loaded: the folder holds more than 10,000 files',
+  'attention.reason.invalidIgnorePattern': 'This ignore pattern is not valid and is not used',
 };

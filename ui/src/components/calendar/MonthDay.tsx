@@ -60,12 +60,12 @@ export function MonthDay({ day, inMonth, today, model, now }: MonthDayProps) {
           </CalendarCard>
         ))}
       </div>
-      {model.drag !== null && (
-        <div
-          data-drop={dropping || undefined}
-          className="min-h-5 flex-1 rounded-md border border-dashed border-line data-[drop]:border-accent"
-        />
-      )}
+      {/* Always there, so that a drag starting does not move the days under the pointer. */}
+      <div
+        data-dragging={model.drag !== null || undefined}
+        data-drop={dropping || undefined}
+        className="min-h-5 flex-1 rounded-md border border-dashed border-transparent data-[dragging]:border-line data-[drop]:border-accent"
+      />
     </div>
   );
 }

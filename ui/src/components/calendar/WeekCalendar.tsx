@@ -39,7 +39,7 @@ export function WeekCalendar() {
         <div
           role="group"
           aria-label={t('calendar.weekLabel')}
-          className="grid min-h-0 flex-1 grid-cols-[repeat(7,minmax(10.5rem,1fr))] overflow-auto"
+          className="grid min-h-0 flex-1 grid-cols-[repeat(7,minmax(8.5rem,1fr))] overflow-auto"
         >
           {days.map((day) => (
             <WeekDay key={day} day={day} today={today} model={model} now={now} />

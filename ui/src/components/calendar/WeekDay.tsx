@@ -37,7 +37,7 @@ export function WeekDay({ day, today, model, now }: WeekDayProps) {
       data-testid="week-day"
       data-date={day}
       data-drop={dropping || undefined}
-      className={`flex min-w-[10.5rem] flex-col border-r border-line last:border-r-0 ${weekend ? 'bg-subtle' : 'bg-app'}`}
+      className={`flex min-w-0 flex-col border-r border-line last:border-r-0 ${weekend ? 'bg-subtle' : 'bg-app'}`}
     >
       <header
         className={`sticky top-0 z-10 flex h-9 shrink-0 items-center justify-between border-b border-line px-2.5 ${weekend ? 'bg-subtle' : 'bg-app'}`}

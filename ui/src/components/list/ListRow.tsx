@@ -44,6 +44,20 @@ interface ListRowProps {
   handlers: RowHandlers;
 }
 
+// Lists build their items afresh whenever any task changes; a row compares what its item
+// holds, so only the row whose task record changed draws again.
+const sameItem = (a: ListItem, b: ListItem) =>
+  a === b || (a.type === b.type && a.id === b.id && a.data === b.data);
+
+function sameRowProps(previous: ListRowProps, next: ListRowProps): boolean {
+  for (const key of Object.keys(next) as (keyof ListRowProps)[]) {
+    if (key === 'item' ? !sameItem(previous.item, next.item) : previous[key] !== next[key]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 /**
  * A row's place in the list: absolutely positioned (so a long list can render only what is
  * visible), draggable unless it is being edited, and moved down when the gap opens above it.
@@ -77,7 +91,8 @@ export const ListRow = memo(function ListRow({
             containerId,
             preview: { kind: 'heading', title: item.data.title, color: item.data.color },
           },
-    [item, containerId],
+    // The item's parts, not the item: a rebuilt item with the same record keeps the data.
+    [item.type, item.id, item.data, containerId],
   );
   const dragId =
     item.type === 'task'
@@ -134,4 +149,4 @@ export const ListRow = memo(function ListRow({
       )}
     </div>
   );
-});
+}, sameRowProps);

@@ -1,0 +1,170 @@
+#!/usr/bin/env node
+// Drives the real pellix-desktop (Xvfb) on a generated vault of 10,000 tasks and reports:
+// - cold start: launch until the Today view has painted its first task row;
+// - outside edit: another program rewrites a task file, until the row on screen shows the
+//   new title (watcher quiet period, re-read, event, page update and paint), median and p99;
+// - the proportional memory (PSS) of the program's whole process tree at rest.
+// Usage: node bench/outside_edit_latency.mjs [tasks] [edits]
+// Needs a build (build/src/shell/pellix-desktop, build/bench/generate_vault, ui/dist) and the
+// end-to-end test packages (tests/e2e/node_modules).
+
+import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { App, Session, repoRoot, sleep, waitFor } from '../tests/e2e/harness.js';
+
+const taskCount = Number(process.argv[2] ?? 10000);
+const edits = Number(process.argv[3] ?? 30);
+
+const percentile = (values, p) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+};
+const report = (what, values, unit = 'ms') =>
+  console.log(
+    `${what.padEnd(40)} median ${percentile(values, 50).toFixed(1)} ${unit}   p99 ${percentile(values, 99).toFixed(1)} ${unit}   (${values.length} runs)`,
+  );
+
+// The process and every descendant (the web engine's processes), by /proc.
+function processTree(pid) {
+  const all = [pid];
+  for (let i = 0; i < all.length; i++) {
+    for (const thread of readdirSync(`/proc/${all[i]}/task`)) {
+      const children = readFileSync(`/proc/${all[i]}/task/${thread}/children`, 'utf8');
+      all.push(...children.split(' ').filter(Boolean).map(Number));
+    }
+  }
+  return all;
+}
+
+// Proportional set size: shared pages are divided among the processes that map them.
+function treePssKiB(pid) {
+  let total = 0;
+  for (const member of processTree(pid)) {
+    try {
+      const rollup = readFileSync(`/proc/${member}/smaps_rollup`, 'utf8');
+      total += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+    } catch {
+      // Gone in the meantime.
+    }
+  }
+  return total;
+}
+
+function generate(profile) {
+  const vault = join(profile.home, 'big-vault');
+  execFileSync(join(repoRoot, 'build/bench/generate_vault'), [vault, String(taskCount)]);
+  // Every task into the Inbox, so the edited rows are on screen there; a few are scheduled
+  // for today, so the Today view at start-up has rows to paint.
+  const tasksDir = join(vault, 'tasks');
+  const today = new Date().toLocaleDateString('en-CA');
+  readdirSync(tasksDir)
+    .sort()
+    .forEach((file, index) => {
+      const path = join(tasksDir, file);
+      let text = readFileSync(path, 'utf8').replace(/^status: .*$/m, 'status: inbox');
+      if (index < 20) {
+        text = text
+          .replace(/^scheduled: .*\n/m, '')
+          .replace(/^---\n/, `---\nscheduled: ${today}\n`);
+      }
+      writeFileSync(path, text);
+    });
+  return {
+    tasksDir,
+    projectsDir: join(vault, 'projects'),
+    areasDir: join(vault, 'areas'),
+  };
+}
+
+// Launch until the first task row of the start view is in the document and painted. The
+// page's own clock dates the paint: rows already there when the debugger attaches are dated
+// by the frame that found them, an upper bound.
+async function coldStart(session, profile) {
+  const app = new App(session, profile);
+  const launchedAt = Date.now();
+  await app.start();
+  const page = app.pages.main;
+  const paintedAt = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const check = () => {
+          if (document.querySelector('[data-testid="task-row"]')) {
+            requestAnimationFrame(() => resolve(performance.timeOrigin + performance.now()));
+          } else requestAnimationFrame(check);
+        };
+        check();
+      }),
+  );
+  const title = await page.$eval('[data-testid="header-title"]', (el) => el.textContent);
+  return { app, millis: paintedAt - launchedAt, title };
+}
+
+const session = await Session.start();
+let app;
+try {
+  const profile = session.newProfile();
+  session.writePreferences(profile, generate(profile));
+
+  // One launch to warm the file cache, then the measured ones.
+  const starts = [];
+  for (let run = 0; run < 4; run++) {
+    const started = await coldStart(session, profile);
+    if (run > 0) starts.push(started.millis);
+    if (run < 3) await started.app.stop();
+    else app = started.app;
+    if (run === 3) console.log(`start view: ${started.title}`);
+  }
+
+  const page = app.pages.main;
+  await waitFor(
+    'the tasks loaded',
+    async () => (await app.invoke('main', 'list_tasks')).value.length === taskCount,
+  );
+  await sleep(5000); // at rest: start-up work done
+  const pssKiB = treePssKiB(app.child.pid);
+
+  await page.click('[data-testid="nav-inbox"]');
+  await waitFor('the Inbox rows', () => page.$('[data-testid="task-row"]'));
+  const ids = await page.$$eval('[data-testid="task-row"]', (rows) =>
+    rows.slice(0, 5).map((row) => row.getAttribute('data-task-id')),
+  );
+  const paths = [];
+  for (const id of ids) paths.push((await app.invoke('main', 'get_task', { id })).value.path);
+
+  const latencies = [];
+  for (let edit = 0; edit < edits; edit++) {
+    const index = edit % ids.length;
+    const title = `Edited outside ${edit}`;
+    // The page watches the row frame by frame and dates the frame that painted the title.
+    await page.evaluate(
+      (id, title) => {
+        window.__benchShown = new Promise((resolve) => {
+          const check = () => {
+            const row = document.querySelector(`[data-testid="task-row"][data-task-id="${id}"]`);
+            if (row?.querySelector('[data-testid="row-title"]')?.textContent === title) {
+              requestAnimationFrame(() => resolve(performance.timeOrigin + performance.now()));
+            } else requestAnimationFrame(check);
+          };
+          check();
+        });
+      },
+      ids[index],
+      title,
+    );
+    const text = readFileSync(paths[index], 'utf8').replace(/^title: .*$/m, `title: ${title}`);
+    const writtenAt = performance.timeOrigin + performance.now();
+    writeFileSync(paths[index], text);
+    const shownAt = await page.evaluate(() => window.__benchShown);
+    latencies.push(shownAt - writtenAt);
+    await sleep(300); // the next edit in a batch of its own
+  }
+
+  console.log(`${taskCount} tasks, ${edits} outside edits`);
+  report('cold start to first Today row', starts);
+  report('outside edit to updated row', latencies);
+  console.log(`process tree PSS at rest                 ${(pssKiB / 1024).toFixed(0)} MiB`);
+} finally {
+  await app?.stop();
+  await session.stop();
+}

@@ -1,0 +1,107 @@
+#include "vault/skipped_file.h"
+
+#include "vault/entity_parser.h"
+#include "vault/front_matter.h"
+#include "vault/text_file.h"
+#include "vault/yaml_document.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace pellix {
+namespace {
+
+std::string_view reason_name(SkippedFile::Reason reason) {
+    switch (reason) {
+        case SkippedFile::Reason::ParseError:
+            return "parseError";
+        case SkippedFile::Reason::NoFrontMatter:
+            return "noFrontMatter";
+        case SkippedFile::Reason::InvalidFields:
+            return "invalidFields";
+        case SkippedFile::Reason::Unreadable:
+            return "unreadable";
+        case SkippedFile::Reason::NotUtf8:
+            return "notUtf8";
+        case SkippedFile::Reason::TooLarge:
+            return "tooLarge";
+        case SkippedFile::Reason::OverLimit:
+            return "overLimit";
+        case SkippedFile::Reason::InvalidIgnorePattern:
+            return "invalidIgnorePattern";
+    }
+    return "unreadable";
+}
+
+// The YAML reader reports "yaml-cpp: error at line L, column C: what", counted from 1 within
+// the front matter; the front matter starts on the file's second line.
+void place_yaml_error(SkippedFile& out, const std::string& error) {
+    int line = 0;
+    int column = 0;
+    int consumed = 0;
+    if (std::sscanf(error.c_str(), "yaml-cpp: error at line %d, column %d: %n", &line, &column,
+                    &consumed) == 2 &&
+        consumed > 0) {
+        out.line = line + 1;
+        out.column = column;
+        out.message = error.substr(static_cast<std::size_t>(consumed));
+    } else {
+        out.message = error;
+    }
+}
+
+}  // namespace
+
+SkippedFile explain_skipped_file(EntityKind, const std::string& path, const VaultError& error) {
+    SkippedFile out;
+    out.path = path;
+    if (error.kind != VaultErrorKind::ParseError) {
+        out.message = error.message;
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 &&
+            static_cast<std::uint64_t>(st.st_size) > kMaxTextFileBytes) {
+            out.reason = SkippedFile::Reason::TooLarge;
+            return out;
+        }
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return out;
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        if (!in.bad() && !is_valid_utf8(bytes))
+            out.reason = SkippedFile::Reason::NotUtf8;
+        return out;
+    }
+    auto text = read_utf8_file(path);
+    if (!text) {
+        out.message = text.error().message;
+        return out;
+    }
+    const SplitFile split = split_front_matter(*text);
+    if (!split.front_matter) {
+        out.reason = SkippedFile::Reason::NoFrontMatter;
+        return out;
+    }
+    auto document = YamlDocument::parse(*split.front_matter);
+    if (!document) {
+        out.reason = SkippedFile::Reason::ParseError;
+        place_yaml_error(out, document.error());
+        return out;
+    }
+    out.reason = SkippedFile::Reason::InvalidFields;
+    return out;
+}
+
+nlohmann::ordered_json to_json(const SkippedFile& file) {
+    return {
+        {"reason", reason_name(file.reason)},
+        {"path", file.path},
+        {"message", file.message},
+        {"line", file.line},
+        {"column", file.column},
+    };
+}
+
+}  // namespace pellix

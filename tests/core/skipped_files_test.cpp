@@ -1,0 +1,121 @@
+#include "temp_vault.h"
+#include "vault/vault_manager.h"
+#include "vault/vault_watcher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// The files a scan could not read are kept with the reason, so the user can be shown them;
+// the watcher keeps the list in step as files break and are mended outside.
+
+namespace pellix {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::eventually;
+using testing::RecordingPlatform;
+using testing::TempVault;
+using testing::write_file;
+
+using Reason = SkippedFile::Reason;
+
+VaultConfig config_of(const TempVault& vault,
+                      std::optional<std::vector<std::string>> ignore = std::nullopt) {
+    return {vault.tasks(), vault.projects(), vault.areas(), std::move(ignore)};
+}
+
+const SkippedFile* find(const std::vector<SkippedFile>& files, const std::string& path) {
+    for (const SkippedFile& file : files)
+        if (file.path == path)
+            return &file;
+    return nullptr;
+}
+
+TEST(SkippedFiles, EachFileThatCannotBeReadIsListedWithItsReason) {
+    TempVault vault;
+    const auto task = [&](const char* name) { return (vault.root() / "tasks" / name).string(); };
+    write_file(task("good.md"), "---\ntitle: Good\nstatus: inbox\n---\n");
+    // A colon and a space inside an unquoted title: the YAML reader refuses the line.
+    write_file(task("colon.md"), "---\nstatus: inbox\ntitle: Meeting: notes\n---\n");
+    write_file(task("latin1.md"), "---\ntitle: Caf\xE9\nstatus: inbox\n---\n");
+    write_file(task("plain.md"), "Just some notes.\n");
+    write_file(task("no-status.md"), "---\ntitle: No status\n---\n");
+    write_file(task("huge.md"), "---\ntitle: Huge\nstatus: inbox\n---\n");
+    std::filesystem::resize_file(task("huge.md"), std::uintmax_t{1} << 40);  // sparse
+    write_file(task("notes.txt"), "not a task file");
+
+    VaultManager manager;
+    ASSERT_TRUE(manager.init(config_of(vault, std::vector<std::string>{"*.tmp", "[abc"})));
+    const auto files = manager.list_skipped_files();
+    ASSERT_TRUE(files);
+
+    const struct {
+        std::string path;
+        Reason reason;
+        int line;
+    } expected[] = {
+        {"[abc", Reason::InvalidIgnorePattern, 0},
+        {task("colon.md"), Reason::ParseError, 3},
+        {task("huge.md"), Reason::TooLarge, 0},
+        {task("latin1.md"), Reason::NotUtf8, 0},
+        {task("no-status.md"), Reason::InvalidFields, 0},
+        {task("plain.md"), Reason::NoFrontMatter, 0},
+    };
+    ASSERT_EQ(files->size(), std::size(expected));
+    for (const auto& want : expected) {
+        SCOPED_TRACE(want.path);
+        const SkippedFile* file = find(*files, want.path);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->reason, want.reason);
+        EXPECT_EQ(file->line, want.line);
+    }
+    const SkippedFile* colon = find(*files, task("colon.md"));
+    EXPECT_GT(colon->column, 0);
+    EXPECT_FALSE(colon->message.empty());
+    EXPECT_EQ(to_json(*colon)["reason"], "parseError");
+    EXPECT_EQ(manager.list_tasks()->size(), 1u);
+}
+
+TEST(SkippedFiles, FilesPastTheLimitAreListedAndChangesThereRescan) {
+    TempVault vault;
+    for (int i = 0; i < 10001; ++i)
+        write_file(vault.root() / "tasks" / ("t" + std::to_string(i) + ".md"),
+                   "---\ntitle: T\nstatus: inbox\n---\n");
+    VaultManager manager;
+    ASSERT_TRUE(manager.init(config_of(vault)));
+    auto files = manager.list_skipped_files();
+    ASSERT_EQ(files->size(), 1u);
+    EXPECT_EQ((*files)[0].reason, Reason::OverLimit);
+
+    // Removing a held file lets the waiting one in, as a scan would.
+    const std::string held = manager.list_tasks()->front().path;
+    std::filesystem::remove(held);
+    manager.apply_changes({{FileChange::Kind::Removed, {held}}});
+    EXPECT_EQ(manager.list_tasks()->size(), 10000u);
+    EXPECT_TRUE(manager.list_skipped_files()->empty());
+}
+
+TEST(SkippedFiles, TheWatcherListsAFileBrokenOutsideAndDropsItWhenMended) {
+    TempVault vault;
+    const auto path = vault.root() / "tasks" / "plan.md";
+    write_file(path, "---\ntitle: Plan\nstatus: inbox\n---\n");
+    RecordingPlatform platform;
+    VaultManager manager(make_vault_watcher_starter(platform));
+    ASSERT_TRUE(manager.init(config_of(vault)));
+
+    write_file(path, "---\ntitle: Plan: the sequel\nstatus: inbox\n---\n");
+    ASSERT_TRUE(eventually([&] { return manager.list_skipped_files()->size() == 1; }));
+    EXPECT_EQ(manager.list_skipped_files()->front().line, 2);
+    EXPECT_TRUE(manager.list_tasks()->empty());
+    EXPECT_TRUE(platform.wait_for_events(1, 20s));
+
+    write_file(path, "---\ntitle: \"Plan: the sequel\"\nstatus: inbox\n---\n");
+    ASSERT_TRUE(eventually([&] { return manager.list_skipped_files()->empty(); }));
+    ASSERT_EQ(manager.list_tasks()->size(), 1u);
+    EXPECT_EQ(manager.list_tasks()->front().title, "Plan: the sequel");
+    EXPECT_TRUE(platform.wait_for_events(2, 20s));
+}
+
+}  // namespace
+}  // namespace pellix

@@ -1,0 +1,115 @@
+// Files the program could not read are shown to the user: a file broken by another program
+// appears in the sidebar's list with its reason and line and its task leaves the views; once
+// mended, it leaves the list and the task comes back. A folder past the file limit says so.
+
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { App, Session, waitFor } from './harness.js';
+import { byTestId, click, startOnSampleVault, waitForText } from './frame-support.js';
+
+let session;
+before(async () => {
+  session = await Session.start();
+});
+after(async () => {
+  await session?.stop();
+});
+
+const rowTitles = (page) =>
+  page.$$eval(byTestId('row-title'), (rows) => rows.map((row) => row.textContent));
+
+const listedFiles = (page) =>
+  page.$$eval(byTestId('attention-file'), (items) =>
+    items.map((item) => ({
+      path: item.getAttribute('data-path'),
+      reason: item.querySelector('[data-testid="attention-reason"]').textContent,
+    })),
+  );
+
+describe('files that need attention', () => {
+  test('a file broken outside is listed with its reason and line; mended, its task returns', async () => {
+    const { app, profile } = await startOnSampleVault(session);
+    try {
+      const page = app.pages.main;
+      await click(page, 'nav-inbox');
+      await waitFor('the inbox rows', async () =>
+        (await rowTitles(page)).includes('Book dentist check-up'),
+      );
+      assert.equal(await page.$(byTestId('nav-attention')), null);
+
+      const file = join(profile.vault, 'tasks/book-dentist-check-up.md');
+      const good = readFileSync(file, 'utf8');
+      // An unquoted colon and space inside the title, on the file's second line.
+      writeFileSync(
+        file,
+        good.replace('title: Book dentist check-up', 'title: Dentist: book a check-up'),
+      );
+
+      await waitForText(page, 'nav-attention', '1 file could not be read');
+      await waitFor(
+        'the task gone from the inbox',
+        async () => !(await rowTitles(page)).includes('Book dentist check-up'),
+      );
+      await click(page, 'nav-attention');
+      await page.waitForSelector(byTestId('attention-dialog'), { visible: true });
+      const [listed] = await listedFiles(page);
+      assert.equal(listed.path, file);
+      assert.match(listed.reason, /not valid YAML at line 2, column \d+/);
+
+      // The actions hand the file to the system's opener.
+      await click(page, 'attention-open');
+      await waitFor('the opener called', () => {
+        try {
+          return readFileSync(session.openerLog, 'utf8').includes(file);
+        } catch {
+          return false;
+        }
+      });
+
+      writeFileSync(file, good);
+      await waitFor('the list emptied', async () => (await listedFiles(page)).length === 0);
+      await page.keyboard.press('Escape');
+      await waitFor(
+        'the entry gone',
+        async () => (await page.$(byTestId('nav-attention'))) === null,
+      );
+      await waitFor('the task back in the inbox', async () =>
+        (await rowTitles(page)).includes('Book dentist check-up'),
+      );
+    } finally {
+      await app.stop();
+    }
+  });
+
+  test('a folder past the file limit says that one file was not loaded', async () => {
+    const profile = session.newProfile();
+    const vault = join(profile.home, 'many');
+    const tasks = join(vault, 'tasks');
+    for (const dir of ['tasks', 'projects', 'areas'])
+      mkdirSync(join(vault, dir), { recursive: true });
+    for (let i = 0; i < 10001; i++) {
+      writeFileSync(
+        join(tasks, `t${String(i).padStart(5, '0')}.md`),
+        `---\ntitle: Task ${i}\nstatus: done\n---\n`,
+      );
+    }
+    session.writePreferences(profile, {
+      tasksDir: tasks,
+      projectsDir: join(vault, 'projects'),
+      areasDir: join(vault, 'areas'),
+    });
+    const app = new App(session, profile);
+    try {
+      await app.start();
+      const page = app.pages.main;
+      await waitForText(page, 'nav-attention', '1 file could not be read');
+      await click(page, 'nav-attention');
+      const listed = await waitFor('the listed file', async () => (await listedFiles(page))[0]);
+      assert.match(listed.reason, /more than 10,000 files/);
+    } finally {
+      await app.stop();
+    }
+  });
+});
