@@ -92,9 +92,8 @@ TEST(WindowsHeadless, AnswersOnACrlfVaultUnderANonAsciiPath) {
         driver.call("update_task", {{"update", {{"id", task["id"]}, {"title", "Buy oat milk"}}}});
     ASSERT_EQ(updated["ok"], true) << updated.dump();
     const std::string text = testing::read_file(path_from_utf8(milk));
-    EXPECT_NE(text.find("title: Buy oat milk"), std::string::npos) << text;
-    EXPECT_NE(text.find("status: inbox"), std::string::npos) << text;
-    EXPECT_NE(text.find("Two litres."), std::string::npos) << text;
+    // The edited line keeps the file's CRLF endings, and the rest stays as it was.
+    EXPECT_EQ(text, "---\r\ntitle: Buy oat milk\r\nstatus: inbox\r\n---\r\nTwo litres.\r\n");
 
     const auto again = driver.call("get_task", {{"id", task["id"]}});
     ASSERT_EQ(again["ok"], true) << again.dump();
