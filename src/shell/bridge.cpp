@@ -59,7 +59,15 @@ void Bridge::invoke(int callId, const QString& command, const QString& argsJson)
 
     const std::string name = command.toStdString();
     if (name.starts_with("plugin:")) {
-        answer(operations_.run(window_, name, args));
+        QPointer<Bridge> self(this);
+        const bool later =
+            operations_.runAsync(window_, name, args, [self, callId](const CommandResult& result) {
+                if (self)
+                    emit self->settled(callId, result.has_value(),
+                                       toText(result ? *result : result.error()));
+            });
+        if (!later)
+            answer(operations_.run(window_, name, args));
         return;
     }
     auto prepared = router_.prepare(name, args);

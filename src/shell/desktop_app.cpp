@@ -11,12 +11,14 @@
 #include "services/startup.h"
 #include "shell_window.h"
 #include "single_instance.h"
+#include "updater.h"
 #include "x11_shortcuts.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -87,7 +89,14 @@ QStringList deepLinks(const QStringList& arguments) {
 
 DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments)
     : instance_(instance),
-      launchLinks_(deepLinks(arguments)),
+      links_(deepLinks(arguments),
+             [this](const QStringList& links) {
+                 nlohmann::json list = nlohmann::json::array();
+                 for (const QString& link : links)
+                     list.push_back(link.toStdString());
+                 windows_.sendEvent(QStringLiteral("deep-link://new-url"), list,
+                                    QStringLiteral("main"));
+             }),
       platform_(windows_),
       vault_(std::make_unique<VaultManager>(vaultWatcherStarter(platform_))),
       context_(new AppContext{platform_, *vault_}),
@@ -122,9 +131,31 @@ DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments)
                     for (ShellWindow* window : windows_.windows())
                         windowState_.restore(*window);
                 },
-            .launchLinks = [this] { return launchLinks_; },
+            .takeLaunchLinks = [this] { return links_.takeLaunchLinks(); },
+            .linksListening =
+                [this](ShellWindow& caller) {
+                    if (&caller == main_)
+                        links_.pageListening();
+                },
+            .reloadPage =
+                [this](ShellWindow& caller) {
+                    // Not while the old page's call is still on the stack.
+                    QPointer<ShellWindow> window(&caller);
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, window] {
+                            if (window)
+                                reloadPage(*window);
+                        },
+                        Qt::QueuedConnection);
+                },
         },
         this);
+    updater_ = new Updater(buildUpdateSettings(),
+                           QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                               QStringLiteral("/updates"),
+                           this);
+    operations_->setUpdater(updater_);
 
     connect(&instance_, &SingleInstance::secondLaunch, this, &DesktopApp::onSecondLaunch);
     log::set_mirror([this](log::Level level, std::string_view target, std::string_view message) {
@@ -142,7 +173,7 @@ DesktopApp::~DesktopApp() {
     delete main_;
 }
 
-ShellWindow* DesktopApp::createWindow(const WindowSpec& spec, const QString& page) {
+AppPage* DesktopApp::createPage(QObject* parent) {
     auto* appPage = new AppPage(
         origin_,
         [](const QUrl& url) {
@@ -151,14 +182,7 @@ ShellWindow* DesktopApp::createWindow(const WindowSpec& spec, const QString& pag
             QDesktopServices::openUrl(url);
         },
         profile_);
-    auto* window = new ShellWindow(spec, appPage);
-    appPage->setParent(window);
-
-    auto* bridge = new Bridge(router_, *operations_, windows_, *window, window);
-    auto* channel = new QWebChannel(window);
-    channel->registerObject(QStringLiteral("bridge"), bridge);
-    appPage->setWebChannel(channel);
-
+    appPage->setParent(parent);
     QWebEngineScript bootstrap;
     bootstrap.setName(QStringLiteral("pellix-bridge"));
     bootstrap.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -166,10 +190,57 @@ ShellWindow* DesktopApp::createWindow(const WindowSpec& spec, const QString& pag
     bootstrap.setRunsOnSubFrames(false);
     bootstrap.setSourceCode(pageBootstrap(origin_.origin()));
     appPage->scripts().insert(bootstrap);
+    return appPage;
+}
 
+void DesktopApp::attachChannel(AppPage& page, Bridge& bridge) {
+    // Each page gets its own channel: a channel carries the state of one page's transport.
+    auto* channel = new QWebChannel(&page);
+    channel->registerObject(QStringLiteral("bridge"), &bridge);
+    page.setWebChannel(channel);
+}
+
+ShellWindow* DesktopApp::createWindow(const WindowSpec& spec, const QString& page) {
+    AppPage* appPage = createPage(nullptr);
+    auto* window = new ShellWindow(spec, appPage);
+    appPage->setParent(window);
+    auto* bridge = new Bridge(router_, *operations_, windows_, *window, window);
+    attachChannel(*appPage, *bridge);
     windows_.add(window, bridge);
     appPage->setUrl(origin_.page(page));
     return window;
+}
+
+// The page starts afresh in a new page object rather than by reloading the old one: a second
+// load of a page whose web channel is still being set up can leave its renderer hanging.
+void DesktopApp::reloadPage(ShellWindow& window) {
+    auto* bridge = window.findChild<Bridge*>(QString(), Qt::FindDirectChildrenOnly);
+    QWebEnginePage* old = window.page();
+    if (!bridge || !old)
+        return;
+    log::info(kTarget, "Loading the {} page afresh", window.label().toStdString());
+    AppPage* fresh = createPage(&window);
+    fresh->setBackgroundColor(old->backgroundColor());
+    attachChannel(*fresh, *bridge);
+    const QUrl url = old->url().isEmpty() ? old->requestedUrl() : old->url();
+    window.setPage(fresh);
+    if (&window == main_) {
+        links_.pageGone();
+        watchMainPage();
+    }
+    fresh->setUrl(url);
+    old->deleteLater();
+}
+
+void DesktopApp::watchMainPage() {
+    // A page that loads again listens only once it says so.
+    connect(main_->page(), &QWebEnginePage::loadStarted, this, [this] { links_.pageGone(); });
+    connect(main_->page(), &QWebEnginePage::loadFinished, this, [](bool ok) {
+        if (ok)
+            log::info(kTarget, "Main page loaded");
+        else
+            log::error(kTarget, "Main page failed to load");
+    });
 }
 
 std::expected<void, std::string> DesktopApp::createQuickPane() {
@@ -185,6 +256,8 @@ std::expected<void, std::string> DesktopApp::createQuickPane() {
     if (!quickPane_)
         return std::unexpected(std::string("Failed to create quick pane window: no window"));
     quickPane_->centreOnPrimaryScreen();
+    // Shown by the shortcut, the window asks for the focus by the time of that press.
+    quickPane_->userActionTime = [this] { return shortcuts_ ? shortcuts_->lastPressTime() : 0u; };
     // The window lives as long as the process: a close request only hides it.
     quickPane_->onCloseRequested = [this] {
         quickPane_->QWidget::hide();
@@ -221,12 +294,7 @@ std::expected<void, std::string> DesktopApp::start() {
                           .minimumSize = QSize(1000, 700)},
                          QStringLiteral("index.html"));
     main_->onCloseRequested = [this] { return closeMainWindow(); };
-    connect(main_->page(), &QWebEnginePage::loadFinished, this, [](bool ok) {
-        if (ok)
-            log::info(kTarget, "Main page loaded");
-        else
-            log::error(kTarget, "Main page failed to load");
-    });
+    watchMainPage();
     if (!windowState_.restore(*main_))
         main_->centreOnPrimaryScreen();
     main_->QWidget::show();
@@ -261,20 +329,19 @@ void DesktopApp::closeMainWindowOrQuit() {
 }
 
 void DesktopApp::onSecondLaunch(const QStringList& arguments) {
-    if (!main_)
-        return;
-    (void)main_->set_focus();
-    (void)main_->unminimize();
-    (void)main_->set_focus();
+    if (main_) {
+        (void)main_->set_focus();
+        (void)main_->unminimize();
+        (void)main_->set_focus();
+    }
+    // Links are kept even before the main page listens; the relay hands them over in order.
     const QStringList links = deepLinks(arguments);
     if (links.isEmpty())
         return;
-    nlohmann::json list = nlohmann::json::array();
-    for (const QString& link : links)
-        list.push_back(link.toStdString());
-    log::info(kTarget, "Delivering {} link(s) from a second launch: {}", links.size(),
+    log::info(kTarget, "{} {} link(s) from a second launch: {}",
+              links_.listening() ? "Delivering" : "Queueing", links.size(),
               links.join(QLatin1Char(' ')).toStdString());
-    windows_.sendEvent(QStringLiteral("deep-link://new-url"), list, QStringLiteral("main"));
+    links_.receive(links);
 }
 
 void DesktopApp::mirrorLogToPages(const std::string& line) {

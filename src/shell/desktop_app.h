@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/app_commands.h"
+#include "deep_link_relay.h"
 #include "desktop_platform.h"
 #include "page_origin.h"
 #include "window_registry.h"
@@ -15,8 +16,11 @@ class QWebEngineProfile;
 
 namespace pellix::shell {
 
+class AppPage;
+class Bridge;
 class PlatformOperations;
 class ShellWindow;
+class Updater;
 class SingleInstance;
 class X11Shortcuts;
 struct WindowSpec;
@@ -37,13 +41,17 @@ class DesktopApp : public QObject {
 
   private:
     ShellWindow* createWindow(const WindowSpec& spec, const QString& page);
+    AppPage* createPage(QObject* parent);
+    void attachChannel(AppPage& page, Bridge& bridge);
+    void reloadPage(ShellWindow& window);
+    void watchMainPage();
     std::expected<void, std::string> createQuickPane();
     bool closeMainWindow();
     void onSecondLaunch(const QStringList& arguments);
     void mirrorLogToPages(const std::string& line);
 
     SingleInstance& instance_;
-    QStringList launchLinks_;
+    DeepLinkRelay links_;
     WindowRegistry windows_;
     DesktopPlatform platform_;
     std::unique_ptr<VaultManager> vault_;
@@ -53,6 +61,7 @@ class DesktopApp : public QObject {
     WindowStateStore windowState_;
     QWebEngineProfile* profile_ = nullptr;
     PlatformOperations* operations_ = nullptr;
+    Updater* updater_ = nullptr;
     std::unique_ptr<X11Shortcuts> shortcuts_;
     ShellWindow* main_ = nullptr;
     ShellWindow* quickPane_ = nullptr;

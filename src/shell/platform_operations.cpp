@@ -7,6 +7,7 @@
 #include "page_origin.h"
 #include "platform.h"
 #include "shell_window.h"
+#include "updater.h"
 #include "window_registry.h"
 
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 #include <QWindow>
 
@@ -278,6 +280,11 @@ void PlatformOperations::addAppOperations() {
             hooks_.restart();
         return ok_null();
     });
+    add("process|reload_page", {}, [this](ShellWindow& caller, const nlohmann::json&) {
+        if (hooks_.reloadPage)
+            hooks_.reloadPage(caller);
+        return ok_null();
+    });
     add("app|name", {},
         [](ShellWindow&, const nlohmann::json&) { return CommandResult(kProductName); });
     add("app|version", {},
@@ -287,6 +294,18 @@ void PlatformOperations::addAppOperations() {
     add("menu|set_app_menu", {optional("menu", ArgType::Any)},
         [this](ShellWindow& caller, const nlohmann::json& args) {
             return done(menu_->install(caller, args.value("menu", nlohmann::json())));
+        });
+    add("menu|popup_app_menu", {optional("x", ArgType::Any), optional("y", ArgType::Any)},
+        [this](ShellWindow& caller, const nlohmann::json& args) {
+            // The page gives CSS pixels; the page's zoom turns them into widget pixels.
+            const double zoom = caller.zoomFactor();
+            const auto coordinate = [&](const char* key) {
+                const auto found = args.find(key);
+                return found != args.end() && found->is_number()
+                           ? static_cast<int>(found->get<double>() * zoom)
+                           : 0;
+            };
+            return done(menu_->popupAppMenu(caller, QPoint(coordinate("x"), coordinate("y"))));
         });
     add("menu|popup", {optional("items", ArgType::Any)},
         [this](ShellWindow&, const nlohmann::json& args) {
@@ -304,8 +323,13 @@ void PlatformOperations::addAppOperations() {
             hooks_.restoreWindowState();
         return ok_null();
     });
+    add("deep_link|listening", {}, [this](ShellWindow& caller, const nlohmann::json&) {
+        if (hooks_.linksListening)
+            hooks_.linksListening(caller);
+        return ok_null();
+    });
     add("deep_link|get_current", {}, [this](ShellWindow&, const nlohmann::json&) {
-        const QStringList links = hooks_.launchLinks ? hooks_.launchLinks() : QStringList();
+        const QStringList links = hooks_.takeLaunchLinks ? hooks_.takeLaunchLinks() : QStringList();
         if (links.isEmpty())
             return ok_null();
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -313,6 +337,36 @@ void PlatformOperations::addAppOperations() {
             list.push_back(link.toStdString());
         return CommandResult(std::move(list));
     });
+}
+
+bool PlatformOperations::runAsync(ShellWindow& caller, const std::string& name,
+                                  const nlohmann::json&, std::function<void(CommandResult)> done) {
+    if (!name.starts_with("plugin:updater|"))
+        return false;
+    const std::string_view op = std::string_view(name).substr(15);
+    if (!updater_) {
+        done(string_error("Updates are not available"));
+        return true;
+    }
+    if (op == "check") {
+        updater_->check(std::move(done));
+        return true;
+    }
+    if (op == "download_and_install") {
+        // Progress goes to the page that asked, as long as it exists.
+        QPointer<ShellWindow> window(&caller);
+        const QString label = caller.label();
+        updater_->downloadAndInstall(
+            [this, window, label](qint64 received, qint64 total) {
+                if (window)
+                    windows_.sendEvent(QStringLiteral("updater://progress"),
+                                       {{"downloaded", received}, {"total", total}}, label);
+            },
+            std::move(done));
+        return true;
+    }
+    done(string_error(unknown_command_text(name)));
+    return true;
 }
 
 }  // namespace pellix::shell

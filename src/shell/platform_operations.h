@@ -16,6 +16,7 @@ namespace pellix::shell {
 
 class AppMenu;
 class ShellWindow;
+class Updater;
 class WindowRegistry;
 
 // What the platform operations need from the rest of the shell.
@@ -24,7 +25,9 @@ struct ShellHooks {
     std::function<void()> restart;
     std::function<std::expected<void, std::string>()> saveWindowState;
     std::function<void()> restoreWindowState;
-    std::function<QStringList()> launchLinks;  // pellix:// links the program was started with
+    std::function<QStringList()> takeLaunchLinks;             // pellix:// links of the start, once
+    std::function<void(ShellWindow& caller)> linksListening;  // the page takes links now
+    std::function<void(ShellWindow& caller)> reloadPage;      // the caller's page afresh
 };
 
 // The shell's own operations for the pages, named "plugin:<group>|<operation>": one table
@@ -40,6 +43,13 @@ class PlatformOperations : public QObject {
 
     // Runs one operation for the page in `caller`; unknown names are rejected.
     CommandResult run(ShellWindow& caller, const std::string& name, const nlohmann::json& args);
+
+    // Starts an operation that answers later (the updater's); false when `name` is not one.
+    bool runAsync(ShellWindow& caller, const std::string& name, const nlohmann::json& args,
+                  std::function<void(CommandResult)> done);
+
+    // The updater behind the `plugin:updater|` operations.
+    void setUpdater(Updater* updater) { updater_ = updater; }
 
   private:
     using Operation = std::function<CommandResult(ShellWindow& caller, const nlohmann::json& args)>;
@@ -58,6 +68,7 @@ class PlatformOperations : public QObject {
     Platform& platform_;
     ShellHooks hooks_;
     std::unique_ptr<AppMenu> menu_;
+    Updater* updater_ = nullptr;
 };
 
 }  // namespace pellix::shell

@@ -1,6 +1,7 @@
 #include "shell_window.h"
 
 #include "screen_pixels.h"
+#include "x11_activation.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -63,6 +64,8 @@ std::expected<void, std::string> ShellWindow::set_focus() {
         return std::unexpected(std::string("the window is hidden"));
     raise();
     activateWindow();
+    if (userActionTime)
+        activateOnX11(*this, userActionTime());
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <QWebEngineView>
 
+#include <cstdint>
 #include <functional>
 
 namespace pellix::shell {
@@ -29,6 +30,10 @@ class ShellWindow : public QWebEngineView, public WindowHandle {
 
     // Called when the window is asked to close; returning false keeps it open.
     std::function<bool()> onCloseRequested;
+
+    // The X server time of the user's action that asks for this window, or 0. With it,
+    // set_focus() also asks the window manager by that time (focus-stealing prevention).
+    std::function<std::uint32_t()> userActionTime;
 
     // Centres the window on the primary screen.
     void centreOnPrimaryScreen();

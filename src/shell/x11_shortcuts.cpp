@@ -86,9 +86,70 @@ KeySym keysymFor(const Accelerator& accelerator) {
                     return XK_Left;
                 case NamedKey::Right:
                     return XK_Right;
+                case NamedKey::NumAdd:
+                    return XK_KP_Add;
+                case NamedKey::NumSubtract:
+                    return XK_KP_Subtract;
+                case NamedKey::NumMultiply:
+                    return XK_KP_Multiply;
+                case NamedKey::NumDivide:
+                    return XK_KP_Divide;
+                case NamedKey::NumDecimal:
+                    return XK_KP_Decimal;
+                case NamedKey::NumEnter:
+                    return XK_KP_Enter;
+                case NamedKey::NumEqual:
+                    return XK_KP_Equal;
+                case NamedKey::NumComma:
+                    return XK_KP_Separator;
+                case NamedKey::Pause:
+                    return XK_Pause;
+                case NamedKey::PrintScreen:
+                    return XK_Print;
+                case NamedKey::ScrollLock:
+                    return XK_Scroll_Lock;
+                case NamedKey::ContextMenu:
+                    return XK_Menu;
+                case NamedKey::IntlBackslash:
+                case NamedKey::IntlRo:
+                case NamedKey::IntlYen:
+                case NamedKey::Convert:
+                case NamedKey::NonConvert:
+                case NamedKey::KanaMode:
+                case NamedKey::Lang1:
+                case NamedKey::Lang2:
+                    return NoSymbol;  // placed by keycode, see physicalKeycode()
             }
     }
     return NoSymbol;
+}
+
+// The international keys are named by their place on the keyboard, and what they type
+// depends on the layout (a US layout gives most of them no symbol at all), so they are
+// grabbed by their evdev keycode, which every X server with the evdev rules shares.
+KeyCode physicalKeycode(const Accelerator& accelerator) {
+    if (accelerator.kind != KeyKind::Named)
+        return 0;
+    switch (static_cast<NamedKey>(accelerator.value)) {
+        case NamedKey::IntlBackslash:
+            return 94;  // LSGT
+        case NamedKey::IntlRo:
+            return 97;  // AB11
+        case NamedKey::IntlYen:
+            return 132;  // AE13
+        case NamedKey::Convert:
+            return 100;  // HENK
+        case NamedKey::NonConvert:
+            return 102;  // MUHE
+        case NamedKey::KanaMode:
+            return 101;  // HKTG
+        case NamedKey::Lang1:
+            return 130;  // HNGL
+        case NamedKey::Lang2:
+            return 131;  // HJCV
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -119,7 +180,9 @@ std::expected<X11Shortcuts::Chord, std::string> X11Shortcuts::chordFor(
     if (!parsed)
         return std::unexpected(parsed.error());
     const KeySym sym = keysymFor(*parsed);
-    const KeyCode keycode = sym == NoSymbol ? 0 : XKeysymToKeycode(display_, sym);
+    KeyCode keycode = physicalKeycode(*parsed);
+    if (keycode == 0 && sym != NoSymbol)
+        keycode = XKeysymToKeycode(display_, sym);
     if (keycode == 0)
         return std::unexpected(fmt::format("the keyboard has no key for '{}'", accelerator));
     return Chord{keycode, x11Modifiers(parsed->modifiers)};
@@ -200,6 +263,8 @@ bool X11Shortcuts::nativeEventFilter(const QByteArray& eventType, void* message,
         return false;
     // Run the handler after the event is done: it may show windows and change grabs.
     const bool pressed = type == XCB_KEY_PRESS;
+    if (pressed)
+        lastPressTime_ = key->time;
     QMetaObject::invokeMethod(
         this,
         [this, chord, pressed] {

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -29,6 +30,9 @@ class X11Shortcuts : public QObject, public QAbstractNativeEventFilter, public G
     std::expected<void, std::string> unregister_shortcut(std::string_view accelerator) override;
     std::expected<void, std::string> unregister_all() override;
 
+    // The X server time of the last press of a registered chord; 0 before the first.
+    std::uint32_t lastPressTime() const { return lastPressTime_; }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
@@ -46,6 +50,7 @@ class X11Shortcuts : public QObject, public QAbstractNativeEventFilter, public G
     xcb_connection_t* connection_;
     unsigned root_;
     std::map<Chord, ShortcutHandler> handlers_;
+    std::uint32_t lastPressTime_ = 0;
 };
 
 }  // namespace pellix::shell

@@ -50,7 +50,8 @@ class FakeWindow : public WindowHandle {
 class FakeShortcuts : public GlobalShortcuts {
   public:
     std::map<std::string, ShortcutHandler, std::less<>> registered;
-    std::vector<std::string> valid{"CommandOrControl+Shift+.", "CmdOrCtrl+Shift+K", "Alt+Q"};
+    std::vector<std::string> valid{"CommandOrControl+Shift+.", "Control+Shift+.",
+                                   "CmdOrCtrl+Shift+K", "Alt+Q"};
     std::vector<std::string> taken;
 
     std::expected<void, std::string> parse(std::string_view text) override {

@@ -111,18 +111,30 @@ TEST_F(QuickPaneTest, RegisteringReplacesTheOldShortcut) {
     EXPECT_TRUE(platform.shortcuts.registered.contains("CmdOrCtrl+Shift+K"));
 }
 
-TEST_F(QuickPaneTest, AFailedRegistrationLeavesNoShortcut) {
+TEST_F(QuickPaneTest, AFailedRegistrationKeepsTheOldShortcut) {
     ASSERT_TRUE(pane.register_shortcut("CommandOrControl+Shift+."));
     auto bad = pane.register_shortcut("Ctrl+Nope");
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error(), "Failed to register shortcut 'Ctrl+Nope': unknown key");
-    EXPECT_TRUE(platform.shortcuts.registered.empty());
-    EXPECT_EQ(pane.registered_shortcut(), "");
 
     platform.shortcuts.taken = {"Alt+Q"};
     EXPECT_EQ(pane.register_shortcut("Alt+Q").error(),
               "Failed to register shortcut 'Alt+Q': held by another program");
+
+    // Neither refusal took the working chord away.
+    EXPECT_EQ(pane.registered_shortcut(), "CommandOrControl+Shift+.");
+    ASSERT_EQ(platform.shortcuts.registered.size(), 1u);
+    EXPECT_TRUE(platform.shortcuts.registered.contains("CommandOrControl+Shift+."));
     EXPECT_TRUE(pane.register_shortcut("CmdOrCtrl+Shift+K"));
+    EXPECT_FALSE(platform.shortcuts.registered.contains("CommandOrControl+Shift+."));
+}
+
+TEST_F(QuickPaneTest, TheSameKeysSpeltAnotherWayAreReleasedBeforeTheyAreTakenAgain) {
+    ASSERT_TRUE(pane.register_shortcut("CommandOrControl+Shift+."));
+    ASSERT_TRUE(pane.register_shortcut("Control+Shift+."));
+    EXPECT_EQ(platform.shortcuts.registered.size(), 1u);
+    EXPECT_TRUE(platform.shortcuts.registered.contains("Control+Shift+."));
+    EXPECT_EQ(pane.registered_shortcut(), "Control+Shift+.");
 }
 
 TEST_F(QuickPaneTest, OldShortcutThatCannotBeReleasedOnlyWarns) {

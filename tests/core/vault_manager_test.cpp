@@ -55,8 +55,11 @@ TEST(VaultManager, FailedInitKeepsThePreviousVault) {
     broken.projects_dir = (root / "missing").string();
     auto result = vault.init(broken);
     ASSERT_FALSE(result);
+    const std::string missing = (root / "missing").string();
     EXPECT_EQ(result.error(),
-              VaultError::not_configured("One or more vault directories do not exist"));
+              VaultError::not_configured("One or more vault directories do not exist: " + missing,
+                                         missing));
+    EXPECT_EQ(result.error().to_json()["path"], missing);
     EXPECT_EQ(vault.list_tasks()->size(), 1u);
     EXPECT_EQ(vault.config()->projects_dir, dirs.projects.string());
 }

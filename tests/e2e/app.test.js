@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { App, Session, sleep, waitFor } from './harness.js';
+import { App, Session, waitFor } from './harness.js';
 
 const NOT_CONFIGURED = 'Vault not configured - user needs to set directory paths in preferences';
 
@@ -208,10 +208,14 @@ describe('quick entry shortcut', () => {
       const bad = await app.invoke('main', 'update_quick_pane_shortcut', { shortcut: 'Ctrl+Nope' });
       assert.equal(bad.ok, false);
       assert.match(bad.value, /^Failed to register shortcut 'Ctrl\+Nope': /);
+      // A refused chord leaves the one the user had.
+      const beforeRefused = triggered();
       await press('ctrl+shift+k');
+      await waitFor('the quick pane shown by the kept chord', () => visible(app));
       await press('ctrl+shift+period');
-      await sleep(700);
-      assert.equal(await visible(app), false, 'a chord still works after a failed update');
+      await press('ctrl+shift+k');
+      await waitFor('the quick pane hidden by the kept chord', async () => !(await visible(app)));
+      assert.equal(triggered(), beforeRefused + 2, 'the released chord acted');
 
       const dismissed = await app.invoke('main', 'dismiss_quick_pane');
       assert.deepEqual(dismissed, { ok: true, value: null });

@@ -231,7 +231,7 @@ describe('main window frame', () => {
       await main.keyboard.down('Control');
       await main.keyboard.press('Comma');
       await main.keyboard.up('Control');
-      await click(main, 'theme-dark');
+      await main.select(byTestId('theme-select'), 'dark');
       await waitFor('the main page dark', async () => (await rootTheme(main))[0] === 'dark');
       await waitFor(
         'the quick entry page dark',
@@ -248,7 +248,7 @@ describe('main window frame', () => {
         return saved.theme === 'dark';
       });
 
-      await click(main, 'theme-light');
+      await main.select(byTestId('theme-select'), 'light');
       await waitFor(
         'the quick entry page light again',
         async () => (await rootTheme(quick))[0] === 'light',
@@ -346,9 +346,7 @@ describe('screenshots', () => {
           );
           await app.invoke('main', 'show_quick_pane');
           const quick = app.pages['quick-pane'];
-          await quick.waitForSelector(byTestId('quick-pane-card'), {
-            visible: true,
-          });
+          await quick.waitForSelector(byTestId('quick-entry'), { visible: true });
           await waitFor(
             `the quick pane ${theme}`,
             async () => (await rootTheme(quick))[0] === theme,
@@ -360,9 +358,7 @@ describe('screenshots', () => {
           await page.keyboard.down('Control');
           await page.keyboard.press('Comma');
           await page.keyboard.up('Control');
-          await page.waitForSelector(byTestId('theme-setting'), {
-            visible: true,
-          });
+          await page.waitForSelector(byTestId('theme-select'), { visible: true });
           await sleep(300); // the dialog fades in
           await pageScreenshot(page, `preferences-${theme}`);
         },

@@ -204,7 +204,8 @@ describe('task list', () => {
   test('rows in light and dark', async () => {
     for (const theme of ['light', 'dark']) {
       await press('Comma', 'Control');
-      await click(page, `theme-${theme}`);
+      await page.waitForSelector('[data-testid="theme-select"]', { visible: true });
+      await page.select('[data-testid="theme-select"]', theme);
       await press('Escape');
       await waitFor(`the ${theme} theme`, () =>
         page.evaluate((t) => document.documentElement.classList.contains(t), theme),

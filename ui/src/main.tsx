@@ -5,6 +5,7 @@ import { MainApp } from './app/MainApp';
 import { createQueryClient } from './data/query-client';
 import { preferencesQuery } from './data/preferences';
 import { useNavigationStore } from './state/navigation-store';
+import { scheduleUpdateCheckAtStart } from './state/updates';
 import { os } from './platform';
 import { initialiseLanguage } from './text/language';
 import { applyStoredTheme } from './text/theme';
@@ -32,6 +33,7 @@ async function start(): Promise<void> {
       </QueryClientProvider>
     </StrictMode>,
   );
+  scheduleUpdateCheckAtStart();
 }
 
 void start();

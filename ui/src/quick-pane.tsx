@@ -1,7 +1,9 @@
+import { Tooltip } from 'radix-ui';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { listen } from './platform';
-import { QuickPaneCard } from './quick-entry/QuickPaneCard';
+import { QuickEntryFailure } from './quick-entry/QuickEntryFailure';
+import { QuickEntryForm } from './quick-entry/QuickEntryForm';
 import { applyStoredTheme } from './text/theme';
 import './styles/app.css';
 import './text/i18n';
@@ -12,6 +14,10 @@ listen('theme-changed', () => applyStoredTheme());
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <QuickPaneCard />
+    <QuickEntryFailure>
+      <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
+        <QuickEntryForm />
+      </Tooltip.Provider>
+    </QuickEntryFailure>
   </StrictMode>,
 );

@@ -1,6 +1,7 @@
 #include "services/quick_pane.h"
 
 #include "log.h"
+#include "shortcuts/accelerator.h"
 
 #include <cmath>
 #include <limits>
@@ -123,20 +124,6 @@ void QuickPane::on_shortcut(bool pressed) {
 std::expected<void, std::string> QuickPane::register_shortcut(std::string_view accelerator) {
     std::lock_guard guard(shortcut_lock_);
     GlobalShortcuts* shortcuts = platform_.global_shortcuts();
-
-    const std::string old = std::exchange(shortcut_, std::string());
-    if (!old.empty()) {
-        log::debug(kTarget, "Unregistering old quick pane shortcut: {}", old);
-        if (!shortcuts) {
-            log::warn(kTarget, "Failed to unregister old shortcut '{}': {}", old,
-                      "global shortcuts are not available");
-        } else if (auto parsed = shortcuts->parse(old); !parsed) {
-            log::warn(kTarget, "Failed to parse old shortcut '{}': {}", old, parsed.error());
-        } else if (auto released = shortcuts->unregister_shortcut(old); !released) {
-            log::warn(kTarget, "Failed to unregister old shortcut '{}': {}", old, released.error());
-        }
-    }
-
     const auto failure = [&](const std::string& reason) {
         return std::unexpected(
             std::string(fmt::format("Failed to register shortcut '{}': {}", accelerator, reason)));
@@ -145,10 +132,37 @@ std::expected<void, std::string> QuickPane::register_shortcut(std::string_view a
         return failure("global shortcuts are not available");
     if (auto parsed = shortcuts->parse(accelerator); !parsed)
         return failure(parsed.error());
-    auto registered =
-        shortcuts->register_shortcut(accelerator, [this](bool pressed) { on_shortcut(pressed); });
-    if (!registered)
-        return failure(registered.error());
+
+    const std::string old = shortcut_;
+    const auto handler = [this](bool pressed) { on_shortcut(pressed); };
+    const auto release_old = [&] {
+        log::debug(kTarget, "Unregistering old quick pane shortcut: {}", old);
+        if (auto parsed = shortcuts->parse(old); !parsed)
+            log::warn(kTarget, "Failed to parse old shortcut '{}': {}", old, parsed.error());
+        else if (auto released = shortcuts->unregister_shortcut(old); !released)
+            log::warn(kTarget, "Failed to unregister old shortcut '{}': {}", old, released.error());
+    };
+
+    // The same keys (perhaps spelt differently) cannot be held twice: release, then take
+    // them again, and put the old text back when that fails.
+    const auto old_keys = parse_accelerator(old);
+    const auto new_keys = parse_accelerator(accelerator);
+    if (!old.empty() && old_keys && new_keys && *old_keys == *new_keys) {
+        release_old();
+        shortcut_.clear();
+        if (auto registered = shortcuts->register_shortcut(accelerator, handler); !registered) {
+            if (shortcuts->register_shortcut(old, handler))
+                shortcut_ = old;
+            return failure(registered.error());
+        }
+    } else {
+        // The old chord stays registered until the new one is: a refused chord leaves the
+        // user with the shortcut they had rather than with none.
+        if (auto registered = shortcuts->register_shortcut(accelerator, handler); !registered)
+            return failure(registered.error());
+        if (!old.empty())
+            release_old();
+    }
 
     shortcut_ = std::string(accelerator);
     log::debug(kTarget, "Registered quick pane shortcut: {}", accelerator);

@@ -35,8 +35,8 @@ class QuickPane {
     // Dismisses a visible window, shows any other.
     std::expected<void, std::string> toggle();
 
-    // Replaces the registered quick entry shortcut. The old one is released first, so after
-    // a failure no quick entry shortcut is registered.
+    // Replaces the registered quick entry shortcut. The old one is released only once the
+    // new one is registered, so after a failure the old one still works.
     std::expected<void, std::string> register_shortcut(std::string_view accelerator);
 
     // Registers the given text, or the default when none is given; logs the outcome.

@@ -41,11 +41,10 @@ constexpr std::array kModifiers{
 
 // Named keys that stand for one printable character.
 constexpr std::array kCharacterNames{
-    Name{"period", '.'},         Name{"comma", ','},       Name{"slash", '/'},
-    Name{"backslash", '\\'},     Name{"semicolon", ';'},   Name{"quote", '\''},
-    Name{"backquote", '`'},      Name{"bracketleft", '['}, Name{"bracketright", ']'},
-    Name{"minus", '-'},          Name{"equal", '='},       Name{"plus", '+'},
-    Name{"intlbackslash", '\\'},
+    Name{"period", '.'},     Name{"comma", ','},       Name{"slash", '/'},
+    Name{"backslash", '\\'}, Name{"semicolon", ';'},   Name{"quote", '\''},
+    Name{"backquote", '`'},  Name{"bracketleft", '['}, Name{"bracketright", ']'},
+    Name{"minus", '-'},      Name{"equal", '='},       Name{"plus", '+'},
 };
 
 constexpr std::array kNamedKeys{
@@ -70,6 +69,26 @@ constexpr std::array kNamedKeys{
     Name{"arrowleft", int(NamedKey::Left)},
     Name{"right", int(NamedKey::Right)},
     Name{"arrowright", int(NamedKey::Right)},
+    Name{"numadd", int(NamedKey::NumAdd)},
+    Name{"numsubtract", int(NamedKey::NumSubtract)},
+    Name{"nummultiply", int(NamedKey::NumMultiply)},
+    Name{"numdivide", int(NamedKey::NumDivide)},
+    Name{"numdecimal", int(NamedKey::NumDecimal)},
+    Name{"numenter", int(NamedKey::NumEnter)},
+    Name{"numequal", int(NamedKey::NumEqual)},
+    Name{"numcomma", int(NamedKey::NumComma)},
+    Name{"pause", int(NamedKey::Pause)},
+    Name{"printscreen", int(NamedKey::PrintScreen)},
+    Name{"scrolllock", int(NamedKey::ScrollLock)},
+    Name{"contextmenu", int(NamedKey::ContextMenu)},
+    Name{"intlbackslash", int(NamedKey::IntlBackslash)},
+    Name{"intlro", int(NamedKey::IntlRo)},
+    Name{"intlyen", int(NamedKey::IntlYen)},
+    Name{"convert", int(NamedKey::Convert)},
+    Name{"nonconvert", int(NamedKey::NonConvert)},
+    Name{"kanamode", int(NamedKey::KanaMode)},
+    Name{"lang1", int(NamedKey::Lang1)},
+    Name{"lang2", int(NamedKey::Lang2)},
 };
 
 template <std::size_t N>

@@ -40,6 +40,28 @@ enum class NamedKey : std::uint8_t {
     Down,
     Left,
     Right,
+    // The number pad's operators and its own Enter.
+    NumAdd,
+    NumSubtract,
+    NumMultiply,
+    NumDivide,
+    NumDecimal,
+    NumEnter,
+    NumEqual,
+    NumComma,
+    Pause,
+    PrintScreen,
+    ScrollLock,
+    ContextMenu,
+    // Keys of international keyboards, named by their place on the keyboard.
+    IntlBackslash,
+    IntlRo,
+    IntlYen,
+    Convert,
+    NonConvert,
+    KanaMode,
+    Lang1,
+    Lang2,
 };
 
 // One parsed accelerator: modifier bits and one key.

@@ -8,6 +8,8 @@
 #include "vault/parallel_map.h"
 #include "vault/text_file.h"
 
+#include <sys/stat.h>
+
 namespace pellix {
 namespace {
 

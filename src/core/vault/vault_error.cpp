@@ -12,9 +12,10 @@ VaultError make(VaultErrorKind kind) {
 }
 }  // namespace
 
-VaultError VaultError::not_configured(std::string message) {
+VaultError VaultError::not_configured(std::string message, std::string path) {
     VaultError e = make(VaultErrorKind::NotConfigured);
     e.message = std::move(message);
+    e.path = std::move(path);
     return e;
 }
 VaultError VaultError::file_not_found(std::string path) {
@@ -127,6 +128,11 @@ nlohmann::ordered_json VaultError::to_json() const {
     j["type"] = vault_error_type_name(kind);
     switch (kind) {
         case VaultErrorKind::NotConfigured:
+            j["message"] = message;
+            // The page cannot look at the disk: it learns here which directory is gone.
+            if (!path.empty())
+                j["path"] = path;
+            break;
         case VaultErrorKind::WatcherError:
         case VaultErrorKind::Internal:
             j["message"] = message;

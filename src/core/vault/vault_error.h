@@ -33,7 +33,8 @@ struct VaultError {
     // decide from it, never from the message text; it is not part of the wire form.
     int os_error = 0;
 
-    static VaultError not_configured(std::string message);
+    // The path, when given, names the vault directory that is missing.
+    static VaultError not_configured(std::string message, std::string path = {});
     static VaultError file_not_found(std::string path);
     static VaultError entity_not_found(std::string entity_type, std::string id);
     static VaultError read_error(std::string path, std::string message);

@@ -228,8 +228,8 @@ std::expected<void, VaultError> VaultManager::init(VaultConfig config) {
               config.tasks_dir, config.projects_dir, config.areas_dir);
     for (const std::string* dir : {&config.tasks_dir, &config.projects_dir, &config.areas_dir})
         if (!directory_exists(*dir))
-            return std::unexpected(
-                VaultError::not_configured("One or more vault directories do not exist"));
+            return std::unexpected(VaultError::not_configured(
+                fmt::format("One or more vault directories do not exist: {}", *dir), *dir));
 
     // A change the watcher sees from here on waits until the new maps are in place, so it
     // is applied to them and not to the ones being replaced.

@@ -2,24 +2,31 @@ import { useQuery } from '@tanstack/react-query';
 import { Tooltip } from 'radix-ui';
 import { Toaster } from 'sonner';
 import { useTranslation } from 'react-i18next';
+import { CommandContextReact, useMainWindowCommands } from '../commands/use-commands';
 import { preferencesQuery } from '../data/preferences';
 import { TOAST_OPTIONS } from '../data/toasts';
+import { useTaskCreatedListener } from '../data/use-task-created';
 import { useVaultChangedListener } from '../data/use-vault-changed';
 import { vaultConfiguredQuery } from '../data/vault-status';
 import { AppFrame } from '../frame/AppFrame';
+import { CommandPalette } from '../frame/CommandPalette';
 import { FirstRunScreen } from '../frame/FirstRunScreen';
 import { Overlays } from '../frame/Overlays';
-import { usePreferencesShortcut } from '../frame/use-preferences-shortcut';
+import { QuickSearch } from '../frame/QuickSearch';
+import { PreferencesDialog } from '../settings/PreferencesDialog';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
 import { TaskDetailPanel } from '../views/task-detail/TaskDetailPanel';
+import { CrashBoundary } from './CrashBoundary';
+import { useDeepLinks } from './use-deep-links';
 import { useViewBody } from './use-view-body';
 
 function Screens() {
   const { t } = useTranslation();
   const configured = useQuery(vaultConfiguredQuery);
   useVaultChangedListener();
-  usePreferencesShortcut();
+  useTaskCreatedListener();
+  useDeepLinks(configured.data === true);
   const body = useViewBody();
   if (configured.isPending) {
     return (
@@ -41,13 +48,21 @@ function ThemedToaster() {
 /** The main window's page. */
 export function MainApp() {
   const preferences = useQuery(preferencesQuery);
+  const commandContext = useMainWindowCommands();
   return (
-    <ThemeProvider preferencesTheme={preferences.data?.theme}>
-      <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
-        <Screens />
-        <Overlays />
-      </Tooltip.Provider>
-      <ThemedToaster />
-    </ThemeProvider>
+    <CrashBoundary>
+      <ThemeProvider preferencesTheme={preferences.data?.theme}>
+        <CommandContextReact.Provider value={commandContext}>
+          <Tooltip.Provider delayDuration={500} skipDelayDuration={200}>
+            <Screens />
+            <Overlays />
+            <PreferencesDialog />
+            <CommandPalette />
+            <QuickSearch />
+          </Tooltip.Provider>
+        </CommandContextReact.Provider>
+        <ThemedToaster />
+      </ThemeProvider>
+    </CrashBoundary>
   );
 }

@@ -2,7 +2,7 @@ import { Copy, Minus, Square, X } from 'lucide-react';
 import { useEffect, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { currentWindow } from '../platform';
-import { windowActions } from './window-actions';
+import { windowActions } from '../commands/window-actions';
 import { WithTooltip } from '../components/WithTooltip';
 
 function useMaximized(): [boolean, (value: boolean) => void] {

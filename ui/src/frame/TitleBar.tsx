@@ -1,11 +1,12 @@
 import type { MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { currentWindow } from '../platform';
+import { AppMenuButton } from './AppMenuButton';
 import { CaptionButtons } from './CaptionButtons';
 import { SidebarToggle } from './SidebarToggle';
 import { TrafficLights } from './TrafficLights';
 import { useTitleBarKind } from './use-title-bar-kind';
-import { windowActions } from './window-actions';
+import { windowActions } from '../commands/window-actions';
 
 const isOnControl = (event: MouseEvent) =>
   (event.target as HTMLElement).closest('button, [role="button"], input, a') !== null;
@@ -36,6 +37,7 @@ export function TitleBar({ sidebarToggles = true }: { sidebarToggles?: boolean }
     >
       <div className="z-10 flex items-center gap-1.5 pl-2">
         {kind === 'macos' && <TrafficLights />}
+        {kind === 'windows' && <AppMenuButton />}
         {sidebarToggles && <SidebarToggle side="left" />}
       </div>
       <div

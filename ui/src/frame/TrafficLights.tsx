@@ -2,7 +2,7 @@ import { Maximize2, Minus, X } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { currentWindow } from '../platform';
-import { windowActions } from './window-actions';
+import { windowActions } from '../commands/window-actions';
 
 function useWindowFocused(): boolean {
   const [focused, setFocused] = useState(true);

@@ -8,6 +8,7 @@ export interface PageEvents {
   'theme-changed': { theme: Theme };
   'deep-link://new-url': string[];
   'menu-item-clicked': { id: string };
+  'updater://progress': { downloaded: number; total: number };
 }
 
 export type PageEventName = keyof PageEvents;

@@ -28,6 +28,8 @@ export {
 } from './os-services';
 export type { LogLevel, OsPlatform } from './os-services';
 export { menus } from './menu';
+export { updater } from './updater';
+export type { UpdateInfo } from './updater';
 export type { Menu, MenuItem } from './menu';
 export type { PageEventName, PageEvents } from './events';
 export * from './records';

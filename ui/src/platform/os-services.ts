@@ -40,6 +40,8 @@ export const os = {
 export const processControl = {
   exit: (code?: number) => invoke<null>('plugin:process|exit', code === undefined ? {} : { code }),
   restart: () => invoke<null>('plugin:process|restart'),
+  /** Loads the calling window's page afresh (all page state starts over). */
+  reloadPage: () => invoke<null>('plugin:process|reload_page'),
 };
 
 export const appInfo = {
@@ -64,5 +66,8 @@ export const notification = {
 };
 
 export const deepLink = {
+  /** The links the program was started with; the shell hands them out once. */
   getCurrent: () => invoke<string[] | null>('plugin:deep_link|get_current'),
+  /** Tells the shell the page listens: links it held back arrive now, in order. */
+  listening: () => invoke<null>('plugin:deep_link|listening'),
 };

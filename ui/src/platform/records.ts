@@ -176,7 +176,8 @@ export interface DummyVaultPaths {
 }
 
 export type VaultError =
-  | { type: 'notConfigured'; message: string }
+  /** `path` names the vault directory that is missing, when that is the reason. */
+  | { type: 'notConfigured'; message: string; path?: string }
   | { type: 'fileNotFound'; path: string }
   | { type: 'entityNotFound'; entity_type: string; id: string }
   | { type: 'readError'; path: string; message: string }

@@ -14,12 +14,16 @@ export function ThemeProvider({ preferencesTheme, children }: ThemeProviderProps
   const [theme, setThemeState] = useState<Theme>(readStoredTheme);
   const adopted = useRef(false);
 
-  // The first preferences to arrive may set the theme; later reloads never override
-  // the user's choice. Adopting does not write local storage.
+  // The first preferences to arrive may set the theme; later reloads never override the
+  // user's choice. The adopted theme is stored and announced like a choice, so that the
+  // quick entry window (which reads only the stored word) shows the same theme.
   useEffect(() => {
     if (adopted.current || preferencesTheme == null) return;
     adopted.current = true;
-    if (isTheme(preferencesTheme)) setThemeState(preferencesTheme);
+    if (!isTheme(preferencesTheme) || preferencesTheme === readStoredTheme()) return;
+    writeStoredTheme(preferencesTheme);
+    setThemeState(preferencesTheme);
+    emit('theme-changed', { theme: preferencesTheme }).catch(() => undefined);
   }, [preferencesTheme]);
 
   useEffect(() => {

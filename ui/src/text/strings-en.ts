@@ -9,6 +9,10 @@ export const stringsEn: Record<string, string> = {
   'menu.showAll': 'Show All',
   'menu.quit': 'Quit {{appName}}',
   'menu.view': 'View',
+  'menu.appMenu': 'Application menu',
+  'about.version': 'Version: {{version}}',
+  'about.built': 'Built with Qt WebEngine and React.',
+  'update.checkFailed': 'Could not check for updates',
   'menu.edit': 'Edit',
   'menu.undo': 'Undo',
   'menu.redo': 'Redo',
@@ -64,6 +68,8 @@ export const stringsEn: Record<string, string> = {
   'preferences.vault.ignorePatternsDescription':
     'File patterns to exclude from scanning. Supports wildcards (e.g., "*.tmp", "draft-*").',
   'preferences.vault.ignorePatternsPlaceholder': 'Add pattern and press Enter',
+  'preferences.vault.removeTag': 'Remove {{pattern}} tag',
+  'preferences.vault.clearDirectory': 'Clear {{name}}',
   'preferences.quickEntry.info':
     "The Quick Entry panel lets you capture tasks from anywhere on macOS using a global keyboard shortcut. The shortcut works while the app is running, even when it's in the background or you're in a fullscreen app.",
   'preferences.quickEntry.keyboardShortcuts': 'Keyboard Shortcuts',
@@ -80,11 +86,13 @@ export const stringsEn: Record<string, string> = {
   'preferences.quickEntry.shortcutDue': 'Open due date picker',
   'preferences.quickEntry.shortcutStatus': 'Open status picker',
   'preferences.quickEntry.shortcutDismiss': 'Close panel',
+  'preferences.quickEntry.recording': 'Press shortcut...',
   'preferences.advanced.info':
     'About this app, links to documentation and support, and access to settings data.',
   'preferences.advanced.about': 'About',
   'preferences.advanced.version': 'Version',
   'preferences.advanced.websiteAndDocs': 'Website & Docs',
+  'preferences.advanced.github': 'GitHub',
   'preferences.advanced.settingsAndRecovery': 'Settings & Recovery',
   'preferences.advanced.openSettingsDir': 'Open Settings Directory',
   'preferences.appearance.colorTheme': 'Color Theme',
@@ -179,6 +187,9 @@ export const stringsEn: Record<string, string> = {
   'commands.editDeferDate.description': 'Open the defer until date picker',
   'commands.editStatus.label': 'Edit Status',
   'commands.editStatus.description': 'Open the status dropdown',
+  'commands.revealInFinder.label.windows': 'Show in Explorer',
+  'commands.revealInFinder.label.macos': 'Reveal in Finder',
+  'commands.revealInFinder.label.linux': 'Show in Files',
   'commands.revealInFinder.description': 'Show the file in the system file manager',
   'commands.revealInFinder.error': 'Failed to reveal file',
   'commands.openInDefaultApp.label': 'Open in Default App',
@@ -266,9 +277,26 @@ export const stringsEn: Record<string, string> = {
   'frame.notConfigured.title': 'Set up your vault',
   'frame.notConfigured.body':
     'Pellix has no task, project and area directories yet. Choose them in Preferences to get started.',
-  'frame.notConfigured.action': 'Open Preferences',
-  'quickPane.title': 'Quick Entry',
-  'quickPane.placeholder': 'New task',
+  'frame.notConfigured.action': 'Choose Folders',
+  'frame.missingDirectory.title': 'Vault folder not found',
+  'frame.missingDirectory.body':
+    'The folder {{path}} cannot be found. It may be on a drive that is not connected, or it was moved or renamed.',
+  'frame.missingDirectory.retry': 'Try Again',
+  'quickEntry.title': 'Task title',
+  'quickEntry.titlePlaceholder': 'New task...',
+  'quickEntry.notes': 'Notes',
+  'quickEntry.notesPlaceholder': 'Notes...',
+  'quickEntry.scheduled': 'Scheduled',
+  'quickEntry.due': 'Due',
+  'quickEntry.defer': 'Defer',
+  'quickEntry.project': 'Project',
+  'quickEntry.noProjects': 'No projects',
+  'quickEntry.area': 'Area',
+  'quickEntry.noAreas': 'No areas',
+  'quickEntry.cancel': 'Cancel',
+  'quickEntry.save': 'Save',
+  'quickEntry.failed': 'Something went wrong',
+  'quickEntry.pressEscape': 'Press Escape to close',
 
   // Sidebar
   'sidebar.label': 'Sidebar',
@@ -507,4 +535,25 @@ export const stringsEn: Record<string, string> = {
   'attention.reason.tooLarge': 'The file is too large to read',
   'attention.reason.overLimit': 'Not loaded: the folder holds more than 10,000 files',
   'attention.reason.invalidIgnorePattern': 'This ignore pattern is not valid and is not used',
+
+  // Crash screen
+  'crash.title': 'Something went wrong',
+  'crash.body':
+    'The application encountered an unexpected error. Your data has been saved automatically.',
+  'crash.reload': 'Reload Application',
+  'crash.retry': 'Try Again',
+
+  // Updates and the About box
+  'update.available.title': 'Update Available',
+  'update.available.message': 'Version {{version}} is available',
+  'update.upToDate.title': 'Up to Date',
+  'update.upToDate.message': 'You are running the latest version',
+  'update.failed.title': 'Update Check Failed',
+  'update.failed.message': 'Could not check for updates',
+  'update.ask': 'Update available: {{version}}\n\nWould you like to install this update now?',
+  'update.done':
+    'Update completed successfully!\n\nWould you like to restart the app now to use the new version?',
+  'update.installFailed':
+    'Update failed: There was a problem with the automatic download.\n\n{{error}}',
+  'about.name': 'Pellix',
 };

@@ -47,7 +47,7 @@ describe('ThemeProvider', () => {
     return null;
   }
 
-  it('adopts the preferences theme once without storing it', () => {
+  it('adopts the preferences theme once, storing and announcing it for the quick entry window', () => {
     const { rerender } = render(
       <ThemeProvider preferencesTheme="dark">
         <Probe />
@@ -55,7 +55,8 @@ describe('ThemeProvider', () => {
     );
     expect(api?.theme).toBe('dark');
     expect(rootClasses()).toEqual(['dark']);
-    expect(window.localStorage.getItem('ui-theme')).toBeNull();
+    expect(window.localStorage.getItem('ui-theme')).toBe('dark');
+    expect(emit).toHaveBeenCalledWith('theme-changed', { theme: 'dark' });
 
     rerender(
       <ThemeProvider preferencesTheme="light">

@@ -1,0 +1,126 @@
+#include "minisign.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <sodium.h>
+
+#include <cstring>
+
+namespace pellix::shell {
+namespace {
+
+constexpr qsizetype kKeyBytes = 2 + 8 + 32;
+constexpr qsizetype kSignatureBytes = 2 + 8 + 64;
+constexpr qsizetype kChunk = 1 << 16;
+
+bool ensureSodium() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+std::expected<QByteArray, std::string> strictBase64(const QString& text) {
+    auto decoded = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::unexpected(std::string("not valid base64"));
+    return *decoded;
+}
+
+// The lines of a minisign file text; a text that is itself base64 of one is decoded first.
+QStringList minisignLines(const QString& text) {
+    QString plain = text.trimmed();
+    if (!plain.startsWith(QLatin1String("untrusted comment:"))) {
+        if (auto decoded = strictBase64(plain);
+            decoded && decoded->startsWith("untrusted comment:"))
+            plain = QString::fromUtf8(*decoded);
+    }
+    QStringList lines = plain.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();  // files written on Windows end lines with "\r"
+    return lines;
+}
+
+// BLAKE2b-512 of the file, read in chunks so that a large package is not held in memory.
+std::expected<QByteArray, std::string> prehash(QFile& file) {
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+    QByteArray chunk;
+    while (!(chunk = file.read(kChunk)).isEmpty())
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(chunk.constData()),
+                                  static_cast<unsigned long long>(chunk.size()));
+    if (file.error() != QFileDevice::NoError)
+        return std::unexpected("cannot read the file: " + file.errorString().toStdString());
+    QByteArray digest(crypto_generichash_BYTES_MAX, '\0');
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(digest.data()),
+                             static_cast<size_t>(digest.size()));
+    return digest;
+}
+
+bool verifyDetached(const QByteArray& signature, const QByteArray& message,
+                    const MinisignKey& key) {
+    return crypto_sign_verify_detached(
+               reinterpret_cast<const unsigned char*>(signature.constData()),
+               reinterpret_cast<const unsigned char*>(message.constData()),
+               static_cast<unsigned long long>(message.size()), key.key.data()) == 0;
+}
+
+}  // namespace
+
+std::expected<MinisignKey, std::string> parseMinisignKey(const QString& text) {
+    QString line = text.trimmed();
+    if (const QStringList lines = minisignLines(text);
+        lines.size() >= 2 && lines.first().startsWith(QLatin1String("untrusted comment:")))
+        line = lines.at(1);
+    auto raw = strictBase64(line);
+    if (!raw || raw->size() != kKeyBytes || !raw->startsWith("Ed"))
+        return std::unexpected(std::string("the update public key is not a minisign key"));
+    MinisignKey key;
+    std::memcpy(key.id.data(), raw->constData() + 2, key.id.size());
+    std::memcpy(key.key.data(), raw->constData() + 10, key.key.size());
+    return key;
+}
+
+std::expected<void, std::string> verifyMinisign(const QString& filePath, const QString& signature,
+                                                const MinisignKey& key) {
+    if (!ensureSodium())
+        return std::unexpected(std::string("the signature library cannot start"));
+    const QStringList lines = minisignLines(signature);
+    if (lines.size() < 4 || !lines.at(2).startsWith(QLatin1String("trusted comment: ")))
+        return std::unexpected(std::string("the signature is not in minisign form"));
+    auto fileSignature = strictBase64(lines.at(1));
+    auto globalSignature = strictBase64(lines.at(3));
+    if (!fileSignature || fileSignature->size() != kSignatureBytes || !globalSignature ||
+        globalSignature->size() != crypto_sign_BYTES)
+        return std::unexpected(std::string("the signature is not in minisign form"));
+
+    const QByteArray algorithm = fileSignature->left(2);
+    if (algorithm != "ED" && algorithm != "Ed")
+        return std::unexpected(std::string("unknown signature algorithm"));
+    if (std::memcmp(fileSignature->constData() + 2, key.id.data(), key.id.size()) != 0)
+        return std::unexpected(std::string("the signature was made with another key"));
+
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected("cannot read the file: " + file.errorString().toStdString());
+    QByteArray message;
+    if (algorithm == "ED") {
+        auto digest = prehash(file);
+        if (!digest)
+            return std::unexpected(digest.error());
+        message = *digest;
+    } else {
+        message = file.readAll();
+    }
+    const QByteArray signatureBytes = fileSignature->mid(10);
+    if (!verifyDetached(signatureBytes, message, key))
+        return std::unexpected(std::string("the signature does not match the file"));
+
+    // The trusted comment is signed too, so that nobody can change it unnoticed.
+    const QByteArray trustedComment = lines.at(2).mid(17).toUtf8();
+    if (!verifyDetached(*globalSignature, signatureBytes + trustedComment, key))
+        return std::unexpected(std::string("the signature's trusted comment does not verify"));
+    return {};
+}
+
+}  // namespace pellix::shell

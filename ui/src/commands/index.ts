@@ -1,0 +1,26 @@
+import { appCommands } from './app-commands';
+import { fileCommands } from './file-commands';
+import { navigationCommands } from './navigation-commands';
+import { registerCommands } from './registry';
+import { taskCommands } from './task-commands';
+import { windowCommands } from './window-commands';
+
+export {
+  executeCommand,
+  getAllCommands,
+  getCommandLabel,
+  registerCommands,
+  findCommand,
+} from './registry';
+export type { Command, CommandContext, CommandResult, ContextMenuTarget } from './types';
+
+/** Registers the main window's commands in the order the keyboard handler tries them. */
+export function registerMainWindowCommands(): void {
+  registerCommands([
+    ...appCommands,
+    ...navigationCommands,
+    ...windowCommands,
+    ...taskCommands,
+    ...fileCommands,
+  ]);
+}

@@ -1,0 +1,73 @@
+import type { NavViewId } from '../state/selection';
+import type { Command } from './types';
+
+const view = (
+  id: string,
+  key: string,
+  viewId: NavViewId,
+  shortcut: string,
+  keywords: string[],
+): Command => ({
+  id,
+  labelKey: `commands.${key}.label`,
+  descriptionKey: `commands.${key}.description`,
+  icon: viewId,
+  group: 'navigation',
+  shortcut,
+  keywords: [...keywords, 'view', 'go', 'navigate'],
+  surfaces: { appMenu: 'View' },
+  execute: (context) => context.navigateToView(viewId),
+});
+
+/** The fixed views, history, and the preferences dialog. */
+export const navigationCommands: Command[] = [
+  view('navigate-today', 'navigateToday', 'today', 'CmdOrCtrl+3', ['today']),
+  view('navigate-this-week', 'navigateThisWeek', 'this-week', 'CmdOrCtrl+4', ['week', 'this week']),
+  view('navigate-inbox', 'navigateInbox', 'inbox', 'CmdOrCtrl+5', ['inbox']),
+  view('navigate-calendar', 'navigateCalendar', 'calendar', 'CmdOrCtrl+6', ['calendar']),
+  {
+    id: 'navigate-no-area',
+    labelKey: 'commands.navigateNoArea.label',
+    descriptionKey: 'commands.navigateNoArea.description',
+    icon: 'no-area',
+    group: 'navigation',
+    keywords: ['no area', 'orphan', 'unassigned', 'view', 'go', 'navigate'],
+    surfaces: { appMenu: 'View' },
+    execute: (context) => context.navigateToNoArea(),
+  },
+  {
+    id: 'go-back',
+    labelKey: 'commands.goBack.label',
+    descriptionKey: 'commands.goBack.description',
+    icon: 'back',
+    group: 'navigation',
+    shortcut: 'CmdOrCtrl+[',
+    keywords: ['back', 'previous', 'history', 'navigate'],
+    surfaces: { appMenu: 'View' },
+    isAvailable: (context) => context.canGoBack(),
+    execute: (context) => context.goBack(),
+  },
+  {
+    id: 'go-forward',
+    labelKey: 'commands.goForward.label',
+    descriptionKey: 'commands.goForward.description',
+    icon: 'forward',
+    group: 'navigation',
+    shortcut: 'CmdOrCtrl+]',
+    keywords: ['forward', 'next', 'history', 'navigate'],
+    surfaces: { appMenu: 'View' },
+    isAvailable: (context) => context.canGoForward(),
+    execute: (context) => context.goForward(),
+  },
+  {
+    id: 'open-preferences',
+    labelKey: 'commands.openPreferences.label',
+    descriptionKey: 'commands.openPreferences.description',
+    icon: 'settings',
+    group: 'settings',
+    shortcut: 'CmdOrCtrl+,',
+    keywords: ['preferences', 'settings', 'config', 'options'],
+    surfaces: { appMenu: 'Pellix' },
+    execute: (context) => context.openPreferences(),
+  },
+];

@@ -1,0 +1,53 @@
+import { vi } from 'vitest';
+import type { Area, Project, Task } from '../platform';
+import type { CommandContext, ContextMenuTarget } from './types';
+
+/** A command context over plain lists, with every action recorded. */
+export function testContext(
+  state: {
+    areas?: Area[];
+    projects?: Project[];
+    tasks?: Task[];
+    openTaskId?: string | null;
+    permanent?: boolean;
+    obsidian?: boolean;
+    canGoBack?: boolean;
+  } = {},
+): CommandContext {
+  let target: ContextMenuTarget | null = null;
+  let openTaskId = state.openTaskId ?? null;
+  return {
+    openPreferences: vi.fn(),
+    isObsidianEnabled: () => state.obsidian ?? false,
+    showToast: vi.fn(),
+    navigateToView: vi.fn(),
+    navigateToArea: vi.fn(),
+    navigateToProject: vi.fn(),
+    navigateToNoArea: vi.fn(),
+    goBack: vi.fn(),
+    goForward: vi.fn(),
+    canGoBack: () => state.canGoBack ?? false,
+    canGoForward: () => false,
+    getAreas: () => state.areas ?? [],
+    getProjects: () => state.projects ?? [],
+    collapseAllAreas: vi.fn(),
+    expandAllAreas: vi.fn(),
+    openExternalUrl: vi.fn(() => Promise.resolve()),
+    get selectedTaskId() {
+      return openTaskId;
+    },
+    getSelectedTask: () => (state.tasks ?? []).find((task) => task.id === openTaskId) ?? null,
+    openTask: vi.fn((id: string) => {
+      openTaskId = id;
+    }),
+    focusField: vi.fn(),
+    updateTaskInCache: vi.fn(),
+    addTaskToCache: vi.fn(),
+    deleteTaskFromCache: vi.fn(),
+    isPermanentDeleteEnabled: () => state.permanent ?? false,
+    getContextMenuTarget: () => target,
+    setContextMenuTarget: (next) => {
+      target = next;
+    },
+  };
+}

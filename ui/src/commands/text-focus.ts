@@ -1,0 +1,30 @@
+/** Marks the palette's search field, which does not count as text focus for commands. */
+export const PALETTE_INPUT_ATTRIBUTE = 'data-command-palette-input';
+
+const NON_TEXT_INPUTS = new Set([
+  'button',
+  'checkbox',
+  'color',
+  'file',
+  'hidden',
+  'image',
+  'radio',
+  'range',
+  'reset',
+  'submit',
+]);
+
+/** Whether an element takes typed text: a text input, text area, select box or editable element. */
+export function isTextElement(element: Element | null): boolean {
+  if (!element) return false;
+  if (element instanceof HTMLInputElement) return !NON_TEXT_INPUTS.has(element.type);
+  if (element instanceof HTMLTextAreaElement || element instanceof HTMLSelectElement) return true;
+  return element instanceof HTMLElement && element.isContentEditable;
+}
+
+/** Whether keyboard focus is in a text field other than the palette's search field. */
+export function hasTextFocus(doc: Document = document): boolean {
+  const active = doc.activeElement;
+  if (!active || active.hasAttribute(PALETTE_INPUT_ATTRIBUTE)) return false;
+  return isTextElement(active);
+}

@@ -1,0 +1,67 @@
+import type { Area, EntityType, Project, Task } from '../platform';
+import type { FocusField } from '../state/task-detail-store';
+import type { NavViewId } from '../state/selection';
+
+export type ToastType = 'info' | 'success' | 'error' | 'warning';
+export type AppMenuName = 'Pellix' | 'File' | 'Edit' | 'View' | 'Help';
+
+/** The entity a native context menu is open for. */
+export type ContextMenuTarget =
+  | { type: 'task'; entity: Task }
+  | { type: 'project'; entity: Project }
+  | { type: 'area'; entity: Area };
+
+/** Everything a command reaches the rest of the UI through. */
+export interface CommandContext {
+  openPreferences(): void;
+  isObsidianEnabled(): boolean;
+  showToast(message: string, type?: ToastType): void;
+  navigateToView(id: NavViewId): void;
+  navigateToArea(id: string): void;
+  navigateToProject(id: string): void;
+  navigateToNoArea(): void;
+  goBack(): void;
+  goForward(): void;
+  canGoBack(): boolean;
+  canGoForward(): boolean;
+  getAreas(): Area[];
+  getProjects(): Project[];
+  collapseAllAreas(): void;
+  expandAllAreas(): void;
+  openExternalUrl(url: string): Promise<unknown>;
+  readonly selectedTaskId: string | null;
+  getSelectedTask(): Task | null;
+  openTask(id: string): void;
+  focusField(field: FocusField): void;
+  updateTaskInCache(task: Task): void;
+  addTaskToCache(task: Task): void;
+  deleteTaskFromCache(id: string): void;
+  isPermanentDeleteEnabled(): boolean;
+  getContextMenuTarget(): ContextMenuTarget | null;
+  setContextMenuTarget(target: ContextMenuTarget | null): void;
+}
+
+export interface CommandSurfaces {
+  /** False hides the command from the palette. */
+  commandPalette?: boolean;
+  contextMenu?: EntityType[];
+  appMenu?: AppMenuName;
+}
+
+export interface Command {
+  id: string;
+  /** A string-table key, or "_dynamic:" followed by a literal label. */
+  labelKey: string;
+  descriptionKey?: string;
+  icon?: string;
+  group?: string;
+  shortcut?: string;
+  keywords?: string[];
+  surfaces?: CommandSurfaces;
+  isAvailable?: (context: CommandContext) => boolean;
+  execute: (context: CommandContext) => unknown;
+}
+
+export type Translate = (key: string, params?: Record<string, string | number>) => string;
+
+export type CommandResult = { success: true } | { success: false; error: string };

@@ -1,0 +1,52 @@
+import {
+  ArrowLeft,
+  ArrowRight,
+  Calendar,
+  CalendarDays,
+  ChevronsDownUp,
+  ChevronsUpDown,
+  CircleHelp,
+  Command as CommandSymbol,
+  FolderOpen,
+  Inbox,
+  Layers,
+  Maximize,
+  PanelLeft,
+  PanelRight,
+  Plus,
+  Search,
+  Settings,
+  Sun,
+  type LucideIcon,
+} from 'lucide-react';
+
+const ICONS: Record<string, LucideIcon> = {
+  command: CommandSymbol,
+  search: Search,
+  plus: Plus,
+  'panel-left': PanelLeft,
+  'panel-right': PanelRight,
+  'chevrons-down-up': ChevronsDownUp,
+  'chevrons-up-down': ChevronsUpDown,
+  maximize: Maximize,
+  help: CircleHelp,
+  today: Sun,
+  'this-week': CalendarDays,
+  inbox: Inbox,
+  calendar: Calendar,
+  'no-area': Layers,
+  back: ArrowLeft,
+  forward: ArrowRight,
+  settings: Settings,
+  folder: FolderOpen,
+};
+
+/** A command's icon by name; a fixed-width blank keeps labels aligned when there is none. */
+export function CommandIcon({ name }: { name: string | undefined }) {
+  const Icon = name ? ICONS[name] : undefined;
+  return Icon ? (
+    <Icon size={15} aria-hidden className="shrink-0 text-muted" />
+  ) : (
+    <span aria-hidden className="w-[15px] shrink-0" />
+  );
+}
