@@ -193,17 +193,21 @@ std::expected<void, std::string> AppMenu::install(QWidget& window, const nlohman
     return {};
 }
 
-std::expected<void, std::string> AppMenu::popupAppMenu(QWidget& window, QPoint at) {
+std::expected<void, std::string> AppMenu::popupAppMenu(QWidget& window, QPoint at,
+                                                       MenuAppearance appearance) {
     if (!installed_)
         return std::unexpected(std::string("no application menu is installed"));
+    applyMenuAppearance(*installed_, appearance);
     installed_->popup(window.mapToGlobal(at));
     return {};
 }
 
-std::expected<std::optional<std::string>, std::string> AppMenu::popup(const nlohmann::json& items) {
+std::expected<std::optional<std::string>, std::string> AppMenu::popup(const nlohmann::json& items,
+                                                                      MenuAppearance appearance) {
     QMenu menu;
     if (auto error = fill(menu, items))
         return std::unexpected(*error);
+    applyMenuAppearance(menu, appearance);
     if (log::enabled(log::Level::Debug))
         log::debug(kTarget, "Context menu shown: {}", describeMenu(menu).dump());
     QAction* chosen = menu.exec(QCursor::pos());

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QPointer>
 
+#include "menu_appearance.h"
+
 #include <nlohmann/json.hpp>
 
 #include <expected>
@@ -33,10 +35,12 @@ class AppMenu : public QObject {
     std::expected<void, std::string> install(QWidget& window, const nlohmann::json& menus);
 
     // Pops the application menu up at a point of the window (device-independent pixels).
-    std::expected<void, std::string> popupAppMenu(QWidget& window, QPoint at);
+    std::expected<void, std::string> popupAppMenu(QWidget& window, QPoint at,
+                                                  MenuAppearance appearance);
 
     // Shows a context menu at the pointer; answers the chosen item's id, or none.
-    std::expected<std::optional<std::string>, std::string> popup(const nlohmann::json& items);
+    std::expected<std::optional<std::string>, std::string> popup(const nlohmann::json& items,
+                                                                 MenuAppearance appearance);
 
     // The installed menu as JSON (titles, items, chord texts, enabled states), for the log.
     nlohmann::json describe() const;

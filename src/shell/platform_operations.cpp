@@ -295,7 +295,8 @@ void PlatformOperations::addAppOperations() {
         [this](ShellWindow& caller, const nlohmann::json& args) {
             return done(menu_->install(caller, args.value("menu", nlohmann::json())));
         });
-    add("menu|popup_app_menu", {optional("x", ArgType::Any), optional("y", ArgType::Any)},
+    add("menu|popup_app_menu",
+        {optional("x", ArgType::Any), optional("y", ArgType::Any), optional("appearance")},
         [this](ShellWindow& caller, const nlohmann::json& args) {
             // The page gives CSS pixels; the page's zoom turns them into widget pixels.
             const double zoom = caller.zoomFactor();
@@ -305,11 +306,13 @@ void PlatformOperations::addAppOperations() {
                            ? static_cast<int>(found->get<double>() * zoom)
                            : 0;
             };
-            return done(menu_->popupAppMenu(caller, QPoint(coordinate("x"), coordinate("y"))));
+            return done(menu_->popupAppMenu(caller, QPoint(coordinate("x"), coordinate("y")),
+                                            menuAppearanceFrom(args)));
         });
-    add("menu|popup", {optional("items", ArgType::Any)},
+    add("menu|popup", {optional("items", ArgType::Any), optional("appearance")},
         [this](ShellWindow&, const nlohmann::json& args) {
-            auto chosen = menu_->popup(args.value("items", nlohmann::json()));
+            auto chosen =
+                menu_->popup(args.value("items", nlohmann::json()), menuAppearanceFrom(args));
             if (!chosen)
                 return string_error(chosen.error());
             return *chosen ? CommandResult(**chosen) : ok_null();

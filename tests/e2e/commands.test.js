@@ -393,24 +393,11 @@ describe("menus", () => {
   test("a task context menu holds its items in order, and a choice acts on that task", async () => {
     await click(page, "nav-inbox");
     const row = await rowOf("Keys target");
-    // A right click through the debugging protocol waits for the page's answer, which comes
-    // only once the native popup closes; the page's own event, sent after this call returns,
-    // opens the same menu without holding the protocol.
-    await row.evaluate((element) => {
-      const box = element.getBoundingClientRect();
-      setTimeout(() =>
-        element.dispatchEvent(
-          new MouseEvent("contextmenu", {
-            bubbles: true,
-            cancelable: true,
-            button: 2,
-            clientX: box.x + 20,
-            clientY: box.y + box.height / 2,
-          }),
-        ),
-      );
-    });
-    await waitFor("the context menu", () => lastLogged("Context menu shown:"));
+    const shown = () => app.log.split("Context menu shown:").length;
+    const before = shown();
+    const windowsBefore = await programWindows();
+    await openContextMenu(row);
+    await waitFor("the context menu", () => shown() > before);
     assert.deepEqual(labelsOf(lastLogged("Context menu shown:")), [
       "Show in Files",
       "Open in Default App",
@@ -428,7 +415,21 @@ describe("menus", () => {
       "Copy Local URL",
       "Copy as Markdown",
     ]);
-    if (process.env.PELLIX_COMMAND_SHOTS) await shoot("context-menu-light");
+    if (process.env.PELLIX_COMMAND_SHOTS) {
+      // The native menu takes the page's look: shoot it over the dark page too.
+      await shootMenu("context-menu-light", windowsBefore);
+      await session.x("xdotool", "key", "Escape");
+      await setTheme("dark");
+      const again = shown();
+      await openContextMenu(row);
+      await waitFor("the context menu over the dark page", () => shown() > again);
+      await shootMenu("context-menu-dark", windowsBefore);
+      await session.x("xdotool", "key", "Escape");
+      await setTheme("light");
+      const last = shown();
+      await openContextMenu(row);
+      await waitFor("the context menu again", () => shown() > last);
+    }
     // The menu is a real Qt popup: choose "Edit Due Date" by keyboard. The command acts
     // on the menu's task, which it opens.
     await session.x(
@@ -571,6 +572,41 @@ describe("palette and quick search", () => {
     assert.equal(await visible("command-palette"), false);
   });
 });
+
+/** Opens the context menu of a row; returns at once, while the native popup is up. */
+async function openContextMenu(row) {
+  // A right click through the debugging protocol waits for the page's answer, which comes
+  // only once the native popup closes; the page's own event, sent after this call returns,
+  // opens the same menu without holding the protocol.
+  await row.evaluate((element) => {
+    const box = element.getBoundingClientRect();
+    setTimeout(() =>
+      element.dispatchEvent(
+        new MouseEvent("contextmenu", {
+          bubbles: true,
+          cancelable: true,
+          button: 2,
+          clientX: box.x + 20,
+          clientY: box.y + box.height / 2,
+        }),
+      ),
+    );
+  });
+}
+
+/** The program's windows on screen (a native popup is one of its own). */
+async function programWindows() {
+  const ids = await session
+    .x("xdotool", "search", "--onlyvisible", "--classname", "pellix-desktop")
+    .catch(() => "");
+  return ids.split("\n").filter(Boolean).length;
+}
+
+/** Shoots the screen once the popup's window is up (the log names it a moment before). */
+async function shootMenu(name, windowsBefore) {
+  await waitFor("the menu window on screen", async () => (await programWindows()) > windowsBefore);
+  await shoot(name);
+}
 
 async function setTheme(theme) {
   await page.evaluate((theme) => {
