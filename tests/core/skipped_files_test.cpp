@@ -1,4 +1,5 @@
 #include "temp_vault.h"
+#include "utf8_path.h"
 #include "vault/vault_manager.h"
 #include "vault/vault_watcher.h"
 
@@ -34,15 +35,20 @@ const SkippedFile* find(const std::vector<SkippedFile>& files, const std::string
 
 TEST(SkippedFiles, EachFileThatCannotBeReadIsListedWithItsReason) {
     TempVault vault;
-    const auto task = [&](const char* name) { return (vault.root() / "tasks" / name).string(); };
+    // Names as UTF-8 text, some outside ASCII: the reasons must not depend on how the system
+    // is asked about a name.
+    const auto task = [&](const char* name) {
+        return path_to_utf8(vault.root() / "tasks" / path_from_utf8(name));
+    };
     write_file(task("good.md"), "---\ntitle: Good\nstatus: inbox\n---\n");
     // A colon and a space inside an unquoted title: the YAML reader refuses the line.
     write_file(task("colon.md"), "---\nstatus: inbox\ntitle: Meeting: notes\n---\n");
-    write_file(task("latin1.md"), "---\ntitle: Caf\xE9\nstatus: inbox\n---\n");
+    write_file(path_from_utf8(task("caf\u00e9-latin1.md")),
+               "---\ntitle: Caf\xE9\nstatus: inbox\n---\n");
     write_file(task("plain.md"), "Just some notes.\n");
     write_file(task("no-status.md"), "---\ntitle: No status\n---\n");
-    write_file(task("huge.md"), "---\ntitle: Huge\nstatus: inbox\n---\n");
-    std::filesystem::resize_file(task("huge.md"), std::uintmax_t{1} << 40);  // sparse
+    write_file(path_from_utf8(task("\u00fcber-huge.md")), "---\ntitle: Huge\nstatus: inbox\n---\n");
+    testing::make_sparse_file(path_from_utf8(task("\u00fcber-huge.md")), std::uintmax_t{1} << 40);
     write_file(task("notes.txt"), "not a task file");
 
     VaultManager manager;
@@ -57,8 +63,8 @@ TEST(SkippedFiles, EachFileThatCannotBeReadIsListedWithItsReason) {
     } expected[] = {
         {"[abc", Reason::InvalidIgnorePattern, 0},
         {task("colon.md"), Reason::ParseError, 3},
-        {task("huge.md"), Reason::TooLarge, 0},
-        {task("latin1.md"), Reason::NotUtf8, 0},
+        {task("\u00fcber-huge.md"), Reason::TooLarge, 0},
+        {task("caf\u00e9-latin1.md"), Reason::NotUtf8, 0},
         {task("no-status.md"), Reason::InvalidFields, 0},
         {task("plain.md"), Reason::NoFrontMatter, 0},
     };

@@ -11,12 +11,14 @@
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+#include <winioctl.h>
 #else
 #include <unistd.h>
 #endif
@@ -63,6 +65,29 @@ class TempVault {
 inline void write_file(const std::filesystem::path& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+// Gives a file `size` bytes without writing them: a hole the file system keeps no blocks for.
+// The Windows C runtime refuses to grow a file past the free disk space, so there the file is
+// marked sparse and grown through the system directly.
+inline void make_sparse_file(const std::filesystem::path& path, std::uintmax_t size) {
+#ifdef _WIN32
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot open " + path.string());
+    DWORD ignored = 0;
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool grown =
+        ::DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ignored, nullptr) &&
+        ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+    ::CloseHandle(file);
+    if (!grown)
+        throw std::runtime_error("cannot grow " + path.string());
+#else
+    std::filesystem::resize_file(path, size);
+#endif
 }
 
 inline std::string read_file(const std::filesystem::path& path) {

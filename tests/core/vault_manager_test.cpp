@@ -2,6 +2,7 @@
 #include "vault/entity_id.h"
 #include "vault/scanner.h"
 
+#include "temp_vault.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST(VaultManager, AHugeSparseFileIsSkippedAndTheScanGoesOn) {
         write_file(dirs.tasks / fmt::format("t{:02}.md", i), kTask);
     const auto huge = dirs.tasks / "huge.md";
     write_file(huge, kTask);
-    std::filesystem::resize_file(huge, std::uintmax_t{1} << 40);  // 1 TiB, no blocks on disk
+    testing::make_sparse_file(huge, std::uintmax_t{1} << 40);  // 1 TiB, no blocks on disk
     const std::string warning = fmt::format(
         "Failed to parse file {0}: Read error ({0}): file is too large (1099511627776 bytes; the "
         "limit is 67108864 bytes)",

@@ -301,13 +301,19 @@ TEST(VaultWatcher, InitWithNewDirectoriesSilencesTheOldOnes) {
 TEST(VaultWatcher, FollowsAVaultDirectoryThatIsReplaced) {
     struct Case {
         std::string name;
-        std::function<void(const TempVault&)> replace;
+        // Replaces the areas directory; whether it was really gone in between. A system may
+        // keep a deleted directory that a handle (the watcher's own) holds open until that
+        // handle closes, and so refuse to remove the folder above it, as wine does: then the
+        // directory never left, and the watcher simply goes on hearing it.
+        std::function<bool(const TempVault&)> replace;
     };
     const Case cases[] = {
         {"removed and made again",
          [](const TempVault& v) {
              std::filesystem::remove_all(v.areas());
+             const bool gone = !std::filesystem::exists(v.areas());
              std::filesystem::create_directory(v.areas());
+             return gone;
          }},
         {"moved away and another moved in",
          [](const TempVault& v) {
@@ -315,13 +321,17 @@ TEST(VaultWatcher, FollowsAVaultDirectoryThatIsReplaced) {
              write_file(v.root() / "areas.new" / "came.md", "---\ntitle: Came\n---\n");
              std::filesystem::rename(v.areas(), v.root() / "areas.old");
              std::filesystem::rename(v.root() / "areas.new", v.areas());
+             return true;
          }},
         {"the whole vault removed and made again",
          [](const TempVault& v) {
-             std::filesystem::remove_all(v.root());
+             std::error_code kept;
+             std::filesystem::remove_all(v.root(), kept);
+             const bool gone = !std::filesystem::exists(v.areas());
              std::filesystem::create_directories(v.areas());
              std::filesystem::create_directories(v.tasks());
              std::filesystem::create_directories(v.projects());
+             return gone;
          }},
     };
     for (const auto& c : cases) {
@@ -330,13 +340,14 @@ TEST(VaultWatcher, FollowsAVaultDirectoryThatIsReplaced) {
         TempVault vault;
         RecordingPlatform platform;
         auto manager = watched(platform, vault);
-        c.replace(vault);
-        // The watcher attaches to the new directory and says so with an event, since the
-        // directory's contents may differ from what the vault holds.
-        ASSERT_TRUE(eventually([&] {
-            return logs.has(log::Level::Info, "Watching directory again: " + vault.areas());
-        })) << logs.dump();
-        ASSERT_TRUE(eventually([&] { return platform.event_count() >= 1; }));
+        if (c.replace(vault)) {
+            // The watcher attaches to the new directory and says so with an event, since the
+            // directory's contents may differ from what the vault holds.
+            ASSERT_TRUE(eventually([&] {
+                return logs.has(log::Level::Info, "Watching directory again: " + vault.areas());
+            })) << logs.dump();
+            ASSERT_TRUE(eventually([&] { return platform.event_count() >= 1; }));
+        }
         // And it hears changes inside it from then on.
         const std::size_t before = platform.event_count();
         move_in(vault, vault.root() / "areas" / "later.md");

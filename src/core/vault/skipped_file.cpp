@@ -5,11 +5,7 @@
 #include "vault/text_file.h"
 #include "vault/yaml_document.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace pellix {
 namespace {
@@ -59,19 +55,15 @@ SkippedFile explain_skipped_file(EntityKind, const std::string& path, const Vaul
     SkippedFile out;
     out.path = path;
     if (error.kind != VaultErrorKind::ParseError) {
+        // Reading again through the scan's own reader tells a file too large or not UTF-8
+        // from one the system refused; it opens UTF-8 paths the same way on every system.
         out.message = error.message;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 &&
-            static_cast<std::uint64_t>(st.st_size) > kMaxTextFileBytes) {
-            out.reason = SkippedFile::Reason::TooLarge;
-            return out;
+        if (auto again = read_utf8_file(path); !again) {
+            if (again.error().kind == TextFileError::Kind::TooLarge)
+                out.reason = SkippedFile::Reason::TooLarge;
+            else if (again.error().kind == TextFileError::Kind::NotUtf8)
+                out.reason = SkippedFile::Reason::NotUtf8;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return out;
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        if (!in.bad() && !is_valid_utf8(bytes))
-            out.reason = SkippedFile::Reason::NotUtf8;
         return out;
     }
     auto text = read_utf8_file(path);

@@ -66,8 +66,10 @@ bool is_valid_utf8(std::string_view bytes) {
 }
 
 TextFileError text_file_too_large(std::uint64_t size) {
-    return TextFileError{false, fmt::format("file is too large ({} bytes; the limit is {} bytes)",
-                                            size, kMaxTextFileBytes)};
+    return TextFileError{
+        false,
+        fmt::format("file is too large ({} bytes; the limit is {} bytes)", size, kMaxTextFileBytes),
+        TextFileError::Kind::TooLarge};
 }
 
 #ifndef _WIN32  // the Windows reader is in win/text_file_win.cpp
@@ -115,7 +117,8 @@ std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, 
     }
     data.resize(filled);
     if (!is_valid_utf8(data))
-        return std::unexpected(TextFileError{false, "stream did not contain valid UTF-8"});
+        return std::unexpected(TextFileError{false, "stream did not contain valid UTF-8",
+                                             TextFileError::Kind::NotUtf8});
     return {};
 }
 #endif

@@ -9,8 +9,11 @@ namespace pellix {
 
 // Why a text file could not be read.
 struct TextFileError {
+    // What kept the file from being read, for callers that must tell the cases apart.
+    enum class Kind { System, NotUtf8, TooLarge };
     bool not_found = false;
     std::string message;  // the system's error text, or the UTF-8 complaint
+    Kind kind = Kind::System;
 };
 
 // The largest text file read, 64 MiB: far above any real task, setting or recovery file, and

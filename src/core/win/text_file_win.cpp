@@ -69,7 +69,8 @@ std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, 
     ::CloseHandle(file);
     data.resize(filled);
     if (!is_valid_utf8(data))
-        return std::unexpected(TextFileError{false, "stream did not contain valid UTF-8"});
+        return std::unexpected(TextFileError{false, "stream did not contain valid UTF-8",
+                                             TextFileError::Kind::NotUtf8});
     return {};
 }
 

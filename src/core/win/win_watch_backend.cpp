@@ -1,12 +1,12 @@
 #include "win/win_watch_backend.h"
 
 #include "log.h"
-#include "vault/directory_listing.h"
 #include "vault/entity_id.h"
 #include "win/wide_text.h"
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <future>
@@ -24,9 +24,42 @@ constexpr DWORD kNotifyFilter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANG
                                 FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE |
                                 FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_CREATION;
 
+// How often the watched directories are checked for having been removed, moved away or
+// replaced: the system reports changes inside a directory, never to the directory itself.
+constexpr std::chrono::milliseconds kCheckInterval{200};
+
+// Which directory a handle is: its volume and its file index there.
+struct Identity {
+    DWORD volume = 0;
+    DWORD high = 0;
+    DWORD low = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> identity_of(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    return Identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// The directory now at a path; nothing when there is none (or it is being deleted).
+std::optional<Identity> identity_at(const std::string& directory) {
+    const HANDLE handle =
+        ::CreateFileW(win::wide_path(directory).c_str(), FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    auto identity = identity_of(handle);
+    ::CloseHandle(handle);
+    return identity;
+}
+
 // One watched directory with its pending overlapped read.
 struct Watch {
     std::string directory;
+    Identity identity;  // the directory the handle was opened on
     HANDLE handle = INVALID_HANDLE_VALUE;
     HANDLE done = nullptr;  // signalled when the read completes
     OVERLAPPED overlapped{};
@@ -61,14 +94,27 @@ struct Watch {
     }
 };
 
-std::vector<FileChange> every_file(const std::string& directory) {
-    std::vector<FileChange> changes;
-    (void)for_each_regular_file(directory, [&](std::string_view name) {
-        changes.push_back(
-            FileChange{FileChange::Kind::Modified, {join_vault_path(directory, name)}});
-        return true;
-    });
-    return changes;
+// Opens a directory for watching; the error is the system's text. Other programs may still
+// rename or delete it.
+std::expected<std::unique_ptr<Watch>, std::string> open_watch(const std::string& directory,
+                                                              std::size_t buffer_bytes) {
+    auto watch = std::make_unique<Watch>();
+    watch->directory = directory;
+    watch->buffer.resize((buffer_bytes + sizeof(DWORD) - 1) / sizeof(DWORD));
+    watch->handle =
+        ::CreateFileW(win::wide_path(directory).c_str(), FILE_LIST_DIRECTORY,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+    if (watch->handle == INVALID_HANDLE_VALUE)
+        return std::unexpected(win::win32_error_text(::GetLastError()));
+    auto identity = identity_of(watch->handle);
+    if (!identity)
+        return std::unexpected(win::win32_error_text(::GetLastError()));
+    watch->identity = *identity;
+    watch->done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!watch->done)
+        return std::unexpected(win::win32_error_text(::GetLastError()));
+    return watch;
 }
 
 }  // namespace
@@ -139,6 +185,7 @@ struct WinWatchBackend::State {
     };
     std::deque<Request> requests;
     std::vector<std::unique_ptr<Watch>> watches;  // reader thread only
+    std::vector<std::string> missing;             // watched directories that went away
     std::jthread reader;
 
     ~State() {
@@ -173,6 +220,15 @@ struct WinWatchBackend::State {
         return !stopping;
     }
 
+    // Stops watching a directory that went away and waits for it to return. Closing the
+    // handle at once lets a deletion that waits for it go through.
+    void lose(std::size_t index, const std::string& why) {
+        std::string directory = watches[index]->directory;
+        error("watched directory went away: " + directory + why);
+        watches.erase(watches.begin() + static_cast<std::ptrdiff_t>(index));
+        missing.push_back(std::move(directory));
+    }
+
     // Handles the completed read of one directory and starts the next one.
     void complete(std::size_t index) {
         Watch& watch = *watches[index];
@@ -181,17 +237,18 @@ struct WinWatchBackend::State {
         watch.reading = false;
         const DWORD failure = ok ? ERROR_SUCCESS : ::GetLastError();
         if (!ok && failure != ERROR_NOTIFY_ENUM_DIR) {
-            // The directory was deleted or renamed away, or its volume went.
-            error("watched directory went away: " + watch.directory + " (" +
-                  win::win32_error_text(failure) + ")");
-            watches.erase(watches.begin() + static_cast<std::ptrdiff_t>(index));
+            // The directory was deleted, or its volume went.
+            lose(index, " (" + win::win32_error_text(failure) + ")");
             return;
         }
         try {
             if (!ok || bytes == 0) {
-                // The system's buffer overflowed and records were lost: any file may have changed.
+                // The system's buffer overflowed and records were lost: any file may have
+                // changed or gone, which only reading the directory whole again shows.
                 log::debug(kTarget, "Change buffer overflowed for {}", watch.directory);
-                report(every_file(watch.directory));
+                std::vector<FileChange> overflow;
+                overflow.push_back(FileChange{FileChange::Kind::Overflow, {watch.directory}});
+                report(std::move(overflow));
             } else {
                 report(decode_directory_changes(
                     reinterpret_cast<const std::byte*>(watch.buffer.data()), bytes,
@@ -200,26 +257,56 @@ struct WinWatchBackend::State {
         } catch (const std::exception& e) {
             log::error(kTarget, "File watcher failed to handle events: {}", e.what());
         }
-        if (auto next = watch.read(); !next) {
-            error("watching " + watch.directory + " stopped: " + next.error());
-            watches.erase(watches.begin() + static_cast<std::ptrdiff_t>(index));
+        if (auto next = watch.read(); !next)
+            lose(index, " (" + next.error() + ")");
+    }
+
+    // Drops the watches whose path no longer leads to their directory (removed, or moved away
+    // and perhaps replaced), and attaches again to every missing directory that is back; the
+    // return is reported as a change, since anything in it may differ.
+    void check_directories() {
+        for (std::size_t i = watches.size(); i-- > 0;) {
+            const auto now_there = identity_at(watches[i]->directory);
+            if (!now_there || *now_there != watches[i]->identity)
+                lose(i, "");
+        }
+        for (auto it = missing.begin(); it != missing.end();) {
+            auto watch = open_watch(*it, buffer_bytes);
+            if (!watch || watches.size() + 1 >= MAXIMUM_WAIT_OBJECTS || !(*watch)->read()) {
+                ++it;
+                continue;
+            }
+            watches.push_back(std::move(*watch));
+            log::info(kTarget, "Watching directory again: {}", *it);
+            std::vector<FileChange> returned;
+            returned.push_back(FileChange{FileChange::Kind::Returned, {*it}});
+            report(std::move(returned));
+            it = missing.erase(it);
         }
     }
 
     void run() {
+        auto next_check = std::chrono::steady_clock::now() + kCheckInterval;
         while (take_requests()) {
             std::vector<HANDLE> handles{wake};
             for (const auto& watch : watches)
                 handles.push_back(watch->done);
-            const DWORD woke = ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()),
-                                                        handles.data(), FALSE, INFINITE);
+            const DWORD woke =
+                ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE,
+                                         static_cast<DWORD>(kCheckInterval.count()));
             if (woke == WAIT_FAILED) {
                 error("waiting for changes failed: " + win::win32_error_text(::GetLastError()));
                 break;
             }
-            const std::size_t index = woke - WAIT_OBJECT_0;
-            if (index >= 1 && index < handles.size())
-                complete(index - 1);
+            if (woke != WAIT_TIMEOUT) {
+                const std::size_t index = woke - WAIT_OBJECT_0;
+                if (index >= 1 && index < handles.size())
+                    complete(index - 1);
+            }
+            if (const auto now = std::chrono::steady_clock::now(); now >= next_check) {
+                check_directories();
+                next_check = now + kCheckInterval;
+            }
         }
         watches.clear();  // cancels the pending reads on this thread
         std::lock_guard guard(lock);
@@ -256,25 +343,16 @@ WinWatchBackend::~WinWatchBackend() {
 }
 
 std::expected<void, std::string> WinWatchBackend::watch(const std::string& directory) {
-    auto watch = std::make_unique<Watch>();
-    watch->directory = directory;
-    watch->buffer.resize((state_->buffer_bytes + sizeof(DWORD) - 1) / sizeof(DWORD));
-    watch->handle =
-        ::CreateFileW(win::wide_path(directory).c_str(), FILE_LIST_DIRECTORY,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
-    if (watch->handle == INVALID_HANDLE_VALUE)
-        return std::unexpected(win::win32_error_text(::GetLastError()));
-    watch->done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!watch->done)
-        return std::unexpected(win::win32_error_text(::GetLastError()));
+    auto watch = open_watch(directory, state_->buffer_bytes);
+    if (!watch)
+        return std::unexpected(watch.error());
 
     std::future<std::expected<void, std::string>> started;
     {
         std::lock_guard guard(state_->lock);
         if (state_->stopping)
             return std::unexpected(std::string("the watcher is stopping"));
-        State::Request request{std::move(watch), {}};
+        State::Request request{std::move(*watch), {}};
         started = request.started.get_future();
         state_->requests.push_back(std::move(request));
     }

@@ -16,8 +16,10 @@ std::vector<FileChange> decode_directory_changes(const std::byte* data, std::siz
                                                  const std::string& directory);
 
 // Windows backend over ReadDirectoryChangesW: one thread waits on the overlapped reads of
-// every watched directory. A buffer overflow (the system dropped records) is reported as a
-// change to every file of that directory.
+// every watched directory. A buffer overflow (the system dropped records) is reported as an
+// Overflow change naming that directory. A watched directory that is deleted, moved away or
+// replaced is let go and waited for: when a directory is at its path again the backend
+// attaches to it and reports a Returned change.
 class WinWatchBackend : public WatchBackend {
   public:
     // Large enough for a burst of changes; a longer one overflows into "everything changed".

@@ -32,6 +32,11 @@ TEST(WinHotkeyTable, AcceleratorsMapToVirtualKeys) {
         {"Control+Enter", MOD_CONTROL, VK_RETURN},
         {"Control+/", MOD_CONTROL, VK_OEM_2},
         {"Control+[", MOD_CONTROL, VK_OEM_4},
+        {"Control+NumAdd", MOD_CONTROL, VK_ADD},
+        {"Alt+NumDecimal", MOD_ALT, VK_DECIMAL},
+        {"Shift+Pause", MOD_SHIFT, VK_PAUSE},
+        {"Control+PrintScreen", MOD_CONTROL, VK_SNAPSHOT},
+        {"Alt+ContextMenu", MOD_ALT, VK_APPS},
     };
     for (const Case& c : cases) {
         auto parsed = parse_accelerator(c.accelerator);
@@ -41,6 +46,10 @@ TEST(WinHotkeyTable, AcceleratorsMapToVirtualKeys) {
         EXPECT_EQ(chord->modifiers, c.modifiers) << c.accelerator;
         EXPECT_EQ(chord->virtual_key, c.virtual_key) << c.accelerator;
     }
+    // The number pad's Enter has no key of its own here: grabbing VK_RETURN would take both.
+    auto num_enter = parse_accelerator("Control+NumEnter");
+    ASSERT_TRUE(num_enter);
+    EXPECT_FALSE(hotkey_chord_for(*num_enter));
 }
 
 TEST(WinHotkeys, RegistersAndReleasesAChord) {

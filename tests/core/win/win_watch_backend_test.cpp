@@ -148,10 +148,9 @@ TEST(WinWatchBackend, ReportsCreationsRenamesAndRemovalsOfRealFiles) {
     EXPECT_TRUE(collected.wait_for(Kind::Removed, {second}));
 }
 
-TEST(WinWatchBackend, AnOverflowedBufferReportsEveryFile) {
+TEST(WinWatchBackend, AnOverflowedBufferReportsTheDirectory) {
     testing::TempVault vault;
     const std::string tasks = path_to_utf8(vault.root() / "tasks");
-    testing::write_file(vault.root() / "tasks" / "untouched.md", "x");
     Collected collected;
     // Too small for even one record with a name this long: the system reports an overflow.
     auto backend = WinWatchBackend::create(collected.sinks(), 16);
@@ -159,7 +158,7 @@ TEST(WinWatchBackend, AnOverflowedBufferReportsEveryFile) {
     ASSERT_TRUE((*backend)->watch(tasks));
     testing::write_file(vault.root() / "tasks" / "a-rather-long-file-name-for-a-small-buffer.md",
                         "x");
-    EXPECT_TRUE(collected.wait_for(Kind::Modified, {join_vault_path(tasks, "untouched.md")}));
+    EXPECT_TRUE(collected.wait_for(Kind::Overflow, {tasks}));
 }
 
 TEST(WinWatchBackend, AMissingDirectoryIsAnErrorAtWatchTime) {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <regex>
+
 namespace pellix {
 namespace {
 
@@ -92,9 +94,12 @@ TEST(WindowsHeadless, AnswersOnACrlfVaultUnderANonAsciiPath) {
         driver.call("update_task", {{"update", {{"id", task["id"]}, {"title", "Buy oat milk"}}}});
     ASSERT_EQ(updated["ok"], true) << updated.dump();
     const std::string text = testing::read_file(path_from_utf8(milk));
-    EXPECT_NE(text.find("title: Buy oat milk"), std::string::npos) << text;
-    EXPECT_NE(text.find("status: inbox"), std::string::npos) << text;
-    EXPECT_NE(text.find("Two litres."), std::string::npos) << text;
+    // The edited line and the added time stamp end with CRLF like the file's other lines, and
+    // the rest stays as it was.
+    EXPECT_TRUE(std::regex_match(text, std::regex("---\r\ntitle: Buy oat milk\r\nstatus: inbox\r\n"
+                                                  "updated-at: [0-9-]+T[0-9:]+Z\r\n"
+                                                  "---\r\nTwo litres.\r\n")))
+        << text;
 
     const auto again = driver.call("get_task", {{"id", task["id"]}});
     ASSERT_EQ(again["ok"], true) << again.dump();

@@ -83,6 +83,50 @@ unsigned virtual_key_for_name(NamedKey key) {
             return VK_LEFT;
         case NamedKey::Right:
             return VK_RIGHT;
+        case NamedKey::NumAdd:
+            return VK_ADD;
+        case NamedKey::NumSubtract:
+            return VK_SUBTRACT;
+        case NamedKey::NumMultiply:
+            return VK_MULTIPLY;
+        case NamedKey::NumDivide:
+            return VK_DIVIDE;
+        case NamedKey::NumDecimal:
+            return VK_DECIMAL;
+        case NamedKey::NumEqual:
+            return VK_OEM_NEC_EQUAL;
+        case NamedKey::NumComma:
+            return VK_SEPARATOR;
+        case NamedKey::NumEnter:
+            // The number pad's Enter shares VK_RETURN with the main one, and a hotkey cannot
+            // tell them apart: grabbing it would take the main Enter too.
+            return 0;
+        case NamedKey::Pause:
+            return VK_PAUSE;
+        case NamedKey::PrintScreen:
+            return VK_SNAPSHOT;
+        case NamedKey::ScrollLock:
+            return VK_SCROLL;
+        case NamedKey::ContextMenu:
+            return VK_APPS;
+        // The international keys are named by their place on the keyboard, and which virtual
+        // key that place gives depends on the layout: ask the current one for the scan code's.
+        case NamedKey::IntlBackslash:
+            return ::MapVirtualKeyW(0x56, MAPVK_VSC_TO_VK);
+        case NamedKey::IntlRo:
+            return ::MapVirtualKeyW(0x73, MAPVK_VSC_TO_VK);
+        case NamedKey::IntlYen:
+            return ::MapVirtualKeyW(0x7D, MAPVK_VSC_TO_VK);
+        case NamedKey::Convert:
+            return ::MapVirtualKeyW(0x79, MAPVK_VSC_TO_VK);
+        case NamedKey::NonConvert:
+            return ::MapVirtualKeyW(0x7B, MAPVK_VSC_TO_VK);
+        case NamedKey::KanaMode:
+            return ::MapVirtualKeyW(0x70, MAPVK_VSC_TO_VK);
+        case NamedKey::Lang1:
+            return ::MapVirtualKeyW(0x72, MAPVK_VSC_TO_VK);
+        case NamedKey::Lang2:
+            return ::MapVirtualKeyW(0x71, MAPVK_VSC_TO_VK);
     }
     return 0;
 }
