@@ -114,9 +114,10 @@ describe('the task detail panel', () => {
     fireEvent.change(title(), { target: { value: 'Fix the tap ' } });
     fireEvent.change(title(), { target: { value: 'Fix the tap n' } });
     await waitFor(() => expect(core.updateTask).toHaveBeenCalledTimes(2));
+    // Each write names the text it follows, so it cannot land over an unseen outside edit.
     expect(updates()).toEqual([
-      { id: 'open', title: 'Fix the tap ' },
-      { id: 'open', title: 'Fix the tap n' },
+      { id: 'open', title: 'Fix the tap ', expectedTitle: 'Fix the tap' },
+      { id: 'open', title: 'Fix the tap n', expectedTitle: 'Fix the tap ' },
     ]);
     await waitFor(() =>
       expect(client.getQueryData<Task[]>(queryKeys.tasks)![0]!.title).toBe('Fix the tap n'),
