@@ -12,6 +12,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { App, Session, repoRoot, sleep, waitFor } from '../tests/e2e/harness.js';
+import { report as printFigure } from './support/stats.mjs';
 
 const taskCount = Number(process.argv[2] ?? 10000);
 const edits = Number(process.argv[3] ?? 30);
@@ -19,14 +20,7 @@ const edits = Number(process.argv[3] ?? 30);
 // The end-to-end harness logs a line per file read; a benchmark runs the program as users do.
 const USER_LOG_LEVEL = { PELLIX_LOG: 'info' };
 
-const percentile = (values, p) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
-};
-const report = (what, values, unit = 'ms') =>
-  console.log(
-    `${what.padEnd(40)} median ${percentile(values, 50).toFixed(1)} ${unit}   p99 ${percentile(values, 99).toFixed(1)} ${unit}   (${values.length} runs)`,
-  );
+const report = (what, values, unit = 'ms') => printFigure(what, values, { unit });
 
 // The process and every descendant (the web engine's processes), by /proc.
 function processTree(pid) {

@@ -11,20 +11,14 @@
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { App, Session, repoRoot, waitFor } from '../tests/e2e/harness.js';
+import { report as printFigure } from './support/stats.mjs';
 
 const taskCount = Number(process.argv[2] ?? 10000);
 const rounds = Number(process.argv[3] ?? 10);
 // Words of the generated titles: the first letters match thousands of tasks, the last few.
 const QUERIES = ['review', 'report', 'plan', 'call', 'invoice'];
 
-const percentile = (values, p) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
-};
-const report = (what, values) =>
-  console.log(
-    `${what.padEnd(40)} median ${percentile(values, 50).toFixed(1)} ms   p99 ${percentile(values, 99).toFixed(1)} ms   (${values.length} keys)`,
-  );
+const report = (what, values) => printFigure(what, values, { counted: 'keys' });
 
 const session = await Session.start();
 let app;

@@ -12,6 +12,7 @@ import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { App, Session, repoRoot, waitFor } from '../tests/e2e/harness.js';
+import { report as printFigure } from './support/stats.mjs';
 
 const taskCount = Number(process.argv[2] ?? 10000);
 const keystrokes = Number(process.argv[3] ?? 200);
@@ -22,14 +23,7 @@ const TEXT = 'andthenthequickbrownfoxjumpsoverthelazydog';
 // The end-to-end harness logs a line per file read; a benchmark runs the program as users do.
 const USER_LOG_LEVEL = { PELLIX_LOG: 'info' };
 
-const percentile = (values, p) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
-};
-const report = (what, values) =>
-  console.log(
-    `${what.padEnd(40)} median ${percentile(values, 50).toFixed(1)} ms   p99 ${percentile(values, 99).toFixed(1)} ms   (${values.length} keys)`,
-  );
+const report = (what, values) => printFigure(what, values, { counted: 'keys' });
 
 const session = await Session.start();
 let app;
