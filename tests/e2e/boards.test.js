@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { Session, sleep, waitFor } from './harness.js';
+import { animationsSettled, Session, waitFor } from './harness.js';
 import {
   byTestId,
   click,
@@ -256,7 +256,7 @@ describe('area swimlane board', () => {
 
 describe('screenshots', () => {
   test('the boards, their cards and the date picker in light and dark', async () => {
-    await sleep(300);
+    await animationsSettled(page);
     await pageScreenshot(page, 'swimlanes-light');
     await clickSidebarEntry(page, 'project', 'Billing Migration');
     await waitForText(page, 'header-title', 'Billing Migration');
@@ -266,12 +266,12 @@ describe('screenshots', () => {
         document.documentElement.classList.remove('light', 'dark');
         document.documentElement.classList.add(theme);
       }, theme);
-      await sleep(300); // colour transitions
+      await animationsSettled(page);
       await pageScreenshot(page, `board-${theme}`);
       const handle = await card('Review dual-write pull request');
       await (await handle.$(byTestId('card-due'))).click();
       await page.waitForSelector(byTestId('date-picker'), { visible: true });
-      await sleep(200);
+      await animationsSettled(page);
       await pageScreenshot(page, `date-picker-${theme}`);
       await page.keyboard.type('next fr');
       await page.waitForSelector(byTestId('date-picker-result'), {
@@ -287,7 +287,7 @@ describe('screenshots', () => {
     }
     await clickSidebarEntry(page, 'area', 'Work');
     await page.waitForSelector(byTestId('board-lane'), { visible: true });
-    await sleep(300);
+    await animationsSettled(page);
     await pageScreenshot(page, 'swimlanes-dark');
   });
 });

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { Session, sleep, waitFor } from './harness.js';
+import { animationsSettled, Session, waitFor } from './harness.js';
 import { byTestId, click, pageScreenshot, startOnSampleVault, waitForText } from './frame-support.js';
 
 let session;
@@ -65,7 +65,7 @@ async function setTheme(theme) {
     document.documentElement.classList.remove('light', 'dark');
     document.documentElement.classList.add(theme);
   }, theme);
-  await sleep(300); // colour transitions
+  await animationsSettled(page);
 }
 
 const centre = async (handle) => {

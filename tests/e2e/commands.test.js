@@ -12,7 +12,7 @@ import {
 } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { App, Session, artifactsDir, sleep, waitFor } from "./harness.js";
+import { animationsSettled, App, Session, artifactsDir, waitFor } from "./harness.js";
 import { byTestId, click, textOf, waitForText } from "./frame-support.js";
 
 let session;
@@ -613,7 +613,7 @@ async function setTheme(theme) {
     document.documentElement.classList.remove("light", "dark");
     document.documentElement.classList.add(theme);
   }, theme);
-  await sleep(300);
+  await animationsSettled(page);
 }
 
 async function shoot(name) {

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { App, Session, sleep, waitFor } from './harness.js';
+import { animationsSettled, App, Session, waitFor } from './harness.js';
 import { byTestId, click, pageScreenshot, waitForText } from './frame-support.js';
 
 const pad = (n) => String(n).padStart(2, '0');
@@ -367,7 +367,7 @@ describe('screenshots', () => {
         document.documentElement.classList.remove('light', 'dark');
         document.documentElement.classList.add(theme);
       }, theme);
-      await sleep(300); // colour transitions
+      await animationsSettled(page);
       await pageScreenshot(page, `${name}-${theme}`);
     }
   }

@@ -12,7 +12,7 @@ import {
 } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { App, Session, sleep, waitFor } from "./harness.js";
+import { animationsSettled, App, Session, sleep, waitFor } from "./harness.js";
 import { byTestId, click } from "./frame-support.js";
 
 const HOSTILE_BODY = [
@@ -424,7 +424,7 @@ describe("the task detail panel", () => {
         document.documentElement.classList.remove("light", "dark");
         document.documentElement.classList.add(theme);
       }, theme);
-      await sleep(300);
+      await animationsSettled(page);
       await page.screenshot({ path: join(shots, `detail-${theme}.png`) });
       const panel = await page.$(byTestId("panel-right"));
       await panel.screenshot({

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { Session, sleep, waitFor } from './harness.js';
+import { animationsSettled, Session, waitFor } from './harness.js';
 import {
   byTestId,
   click,
@@ -336,7 +336,7 @@ describe('screenshots', () => {
           await clickSidebarEntry(page, 'project', 'Billing Migration');
           await waitForText(page, 'header-title', 'Billing Migration');
           await waitFor(`the ${theme} theme`, async () => (await rootTheme(page))[0] === theme);
-          await sleep(300); // let the sidebar's colour transitions finish
+          await animationsSettled(page);
           await pageScreenshot(page, `main-${theme}`);
 
           // What the theme choice sends, so that the already loaded quick entry page follows.
@@ -359,7 +359,7 @@ describe('screenshots', () => {
           await page.keyboard.press('Comma');
           await page.keyboard.up('Control');
           await page.waitForSelector(byTestId('theme-select'), { visible: true });
-          await sleep(300); // the dialog fades in
+          await animationsSettled(page);
           await pageScreenshot(page, `preferences-${theme}`);
         },
         { theme },

@@ -61,6 +61,24 @@ export async function waitFor(what, probe, timeoutMs = 60000, intervalMs = 100) 
   );
 }
 
+/**
+ * Waits until the page's finite CSS transitions and animations (theme colours, fades) have
+ * ended, so a screenshot shows the settled page. Endless ones (spinners) do not count.
+ */
+export async function animationsSettled(page) {
+  await waitFor('the page\'s transitions to end', () =>
+    page.evaluate(() =>
+      document
+        .getAnimations()
+        .every(
+          (animation) =>
+            animation.playState !== 'running' ||
+            animation.effect?.getComputedTiming().iterations === Infinity,
+        ),
+    ),
+  );
+}
+
 function freePort() {
   return new Promise((resolvePort, reject) => {
     const server = createServer();

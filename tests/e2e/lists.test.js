@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { App, Session, sleep, waitFor } from './harness.js';
+import { animationsSettled, App, Session, waitFor } from './harness.js';
 import {
   byTestId,
   click,
@@ -218,7 +218,7 @@ describe('task list', () => {
         () => page.evaluate(() => !document.querySelector('[data-sonner-toast]')),
         20000,
       );
-      await sleep(300); // colour transitions
+      await animationsSettled(page);
       await pageScreenshot(page, `inbox-${theme}`);
     }
   });

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { Session, sleep, waitFor } from "./harness.js";
+import { animationsSettled, Session, waitFor } from "./harness.js";
 import {
   byTestId,
   click,
@@ -111,7 +111,11 @@ describe("area page", () => {
         .then(async (handle) => ((await handle.jsonValue()) ? handle : null)),
     );
     await row.click();
-    await sleep(200);
+    await waitFor("the row selected", () =>
+      row.evaluate(
+        (title) => title.closest("[aria-selected]")?.getAttribute("aria-selected") === "true",
+      ),
+    );
     await press("ArrowUp", "Control", "Shift");
     await waitFor("the task filed straight under Work", () => {
       const text = readTask("ask-finance-about-credit-notes");
@@ -191,5 +195,5 @@ async function setTheme(theme) {
     document.documentElement.classList.remove("light", "dark");
     document.documentElement.classList.add(theme);
   }, theme);
-  await sleep(300); // colour transitions
+  await animationsSettled(page);
 }

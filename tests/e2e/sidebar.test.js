@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { Session, sleep, waitFor } from "./harness.js";
+import { animationsSettled, Session, sleep, waitFor } from "./harness.js";
 import {
   byTestId,
   pageScreenshot,
@@ -267,7 +267,7 @@ describe("sidebar", () => {
         document.documentElement.classList.remove("light", "dark");
         document.documentElement.classList.add(theme);
       }, theme);
-      await sleep(300); // colour transitions
+      await animationsSettled(page);
       await pageScreenshot(page, `sidebar-${theme}`);
     }
   });
