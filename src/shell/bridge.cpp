@@ -1,5 +1,6 @@
 #include "bridge.h"
 
+#include "bulk_answers.h"
 #include "commands/command_router.h"
 #include "log.h"
 #include "platform_operations.h"
@@ -12,11 +13,6 @@
 
 namespace pellix::shell {
 namespace {
-
-QString toText(const nlohmann::ordered_json& value) {
-    return QString::fromStdString(
-        value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
 
 nlohmann::json parseArgs(const QString& text, std::string& error) {
     if (text.trimmed().isEmpty())
@@ -38,22 +34,36 @@ nlohmann::json parseArgs(const QString& text, std::string& error) {
 }  // namespace
 
 Bridge::Bridge(const CommandRouter& router, PlatformOperations& operations, WindowRegistry& windows,
-               ShellWindow& window, QObject* parent)
+               ShellWindow& window, BulkAnswers* answers, QObject* parent)
     : QObject(parent),
       router_(router),
       operations_(operations),
       windows_(windows),
-      window_(window) {}
+      window_(window),
+      answers_(answers) {}
+
+void Bridge::answer(int callId, const CommandResult& result) {
+    answer(callId, result.has_value(), json_text(result ? *result : result.error()));
+}
+
+void Bridge::answer(int callId, const TextResult& result) {
+    answer(callId, result.has_value(), result ? **result : json_text(result.error()));
+}
+
+void Bridge::answer(int callId, bool ok, const std::string& text) {
+    if (answers_ && qsizetype(text.size()) >= BulkAnswers::kMinimumSize) {
+        emit settledAt(callId, ok, answers_->put(QByteArray(text.data(), qsizetype(text.size()))));
+        return;
+    }
+    emit settled(callId, ok, QString::fromStdString(text));
+}
 
 void Bridge::invoke(int callId, const QString& command, const QString& argsJson) {
-    const auto answer = [this, callId](const CommandResult& result) {
-        emit settled(callId, result.has_value(), toText(result ? *result : result.error()));
-    };
     std::string error;
     const nlohmann::json args = parseArgs(argsJson, error);
     if (!error.empty()) {
-        answer(std::unexpected(nlohmann::ordered_json("invalid args for command " +
-                                                      command.toStdString() + ": " + error)));
+        answer(callId, false,
+               json_text("invalid args for command " + command.toStdString() + ": " + error));
         return;
     }
 
@@ -63,33 +73,31 @@ void Bridge::invoke(int callId, const QString& command, const QString& argsJson)
         const bool later =
             operations_.runAsync(window_, name, args, [self, callId](const CommandResult& result) {
                 if (self)
-                    emit self->settled(callId, result.has_value(),
-                                       toText(result ? *result : result.error()));
+                    self->answer(callId, result);
             });
         if (!later)
-            answer(operations_.run(window_, name, args));
+            answer(callId, operations_.run(window_, name, args));
         return;
     }
     auto prepared = router_.prepare(name, args);
     if (!prepared) {
-        answer(std::unexpected(std::move(prepared.error())));
+        answer(callId, false, json_text(prepared.error()));
         return;
     }
     const CommandSpec* spec = *prepared;
     if (spec->runs == RunsOn::UiThread) {
         // Calls arrive on the main thread one by one, so running here keeps their order.
-        answer(CommandRouter::run(*spec, args));
+        answer(callId, CommandRouter::run_text(*spec, args));
         return;
     }
     QPointer<Bridge> self(this);
     QThreadPool::globalInstance()->start([self, spec, args, callId] {
-        CommandResult result = CommandRouter::run(*spec, args);
+        TextResult result = CommandRouter::run_text(*spec, args);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, callId, result = std::move(result)] {
                 if (self)
-                    emit self->settled(callId, result.has_value(),
-                                       toText(result ? *result : result.error()));
+                    self->answer(callId, result);
             },
             Qt::QueuedConnection);
     });

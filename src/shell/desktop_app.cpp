@@ -5,6 +5,7 @@
 #include "app_identity.h"
 #include "app_page.h"
 #include "bridge.h"
+#include "bulk_answers.h"
 #include "log.h"
 #include "page_scheme_handler.h"
 #include "platform_operations.h"
@@ -119,7 +120,9 @@ DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments)
         const QDir pages = packagedPagesDir();
         if (!pages.exists(QStringLiteral("index.html")))
             log::error(kTarget, "No packaged pages in {}", pages.absolutePath().toStdString());
-        profile_->installUrlSchemeHandler(kPageScheme, new PageSchemeHandler(pages, this));
+        answers_ = new BulkAnswers(this);
+        profile_->installUrlSchemeHandler(kPageScheme,
+                                          new PageSchemeHandler(pages, answers_, this));
     }
 
     operations_ = new PlatformOperations(
@@ -211,7 +214,7 @@ ShellWindow* DesktopApp::createWindow(const WindowSpec& spec, const QString& pag
     AppPage* appPage = createPage(nullptr);
     auto* window = new ShellWindow(spec, appPage);
     appPage->setParent(window);
-    auto* bridge = new Bridge(router_, *operations_, windows_, *window, window);
+    auto* bridge = new Bridge(router_, *operations_, windows_, *window, answers_, window);
     attachChannel(*appPage, *bridge);
     windows_.add(window, bridge);
     appPage->setUrl(origin_.page(page));
@@ -311,6 +314,12 @@ std::expected<void, std::string> DesktopApp::start() {
                    });
     if (!started)
         return started;
+    // On a large vault the page's longest wait is the task list's text: a worker writes it
+    // while the page loads, and the page's first call finds it ready.
+    if (const CommandSpec* list = router_.find("list_tasks"); list && list->text_handler) {
+        QThreadPool::globalInstance()->start(
+            [list] { (void)CommandRouter::run_text(*list, nlohmann::json::object()); });
+    }
 
     main_ = createWindow({.label = QStringLiteral("main"),
                           .title = QString::fromUtf8(kProductName),

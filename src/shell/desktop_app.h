@@ -18,6 +18,7 @@ namespace pellix::shell {
 
 class AppPage;
 class Bridge;
+class BulkAnswers;
 class PlatformOperations;
 class ShellWindow;
 class Updater;
@@ -61,6 +62,8 @@ class DesktopApp : public QObject {
     PageOrigin origin_;
     WindowStateStore windowState_;
     QWebEngineProfile* profile_ = nullptr;
+    // Only where the pages come from the page scheme, which serves the answers.
+    BulkAnswers* answers_ = nullptr;
     PlatformOperations* operations_ = nullptr;
     Updater* updater_ = nullptr;
     std::unique_ptr<X11Shortcuts> shortcuts_;

@@ -1,5 +1,6 @@
 #include "page_scheme_handler.h"
 
+#include "bulk_answers.h"
 #include "log.h"
 #include "page_origin.h"
 
@@ -50,8 +51,8 @@ QByteArray mimeTypeFor(const QString& path) {
 
 }  // namespace
 
-PageSchemeHandler::PageSchemeHandler(QDir root, QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent), root_(std::move(root)) {}
+PageSchemeHandler::PageSchemeHandler(QDir root, BulkAnswers* answers, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), root_(std::move(root)), answers_(answers) {}
 
 void PageSchemeHandler::registerScheme() {
     QWebEngineUrlScheme scheme(kPageScheme);
@@ -67,6 +68,18 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     log::debug("pellix::pages", "Serving {}", url.toDisplayString().toStdString());
     if (url.host() != QLatin1String(kPageHost) || job->requestMethod() != "GET") {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    if (BulkAnswers::isAnswerPath(url.path())) {
+        std::optional<QByteArray> text = answers_ ? answers_->take(url.path()) : std::nullopt;
+        if (!text) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto* buffer = new QBuffer(job);
+        buffer->setData(std::move(*text));
+        buffer->open(QIODevice::ReadOnly);
+        job->reply("application/json", buffer);
         return;
     }
     QString relative = QUrl::fromPercentEncoding(url.path().toUtf8());

@@ -5,15 +5,18 @@
 
 namespace pellix::shell {
 
+class BulkAnswers;
+
 // The content security policy of both pages.
 extern const char* const kContentSecurityPolicy;
 
 // Serves the packaged pages (ui/dist) under the page scheme. Paths that leave the folder are
-// refused. Each HTML document carries the content security policy.
+// refused. Each HTML document carries the content security policy. Large command answers are
+// read from here too, each once.
 class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
   public:
-    PageSchemeHandler(QDir root, QObject* parent);
+    PageSchemeHandler(QDir root, BulkAnswers* answers, QObject* parent);
 
     // Registers the scheme with the web engine; call before the application object exists.
     static void registerScheme();
@@ -22,6 +25,7 @@ class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
 
   private:
     QDir root_;
+    BulkAnswers* answers_;
 };
 
 }  // namespace pellix::shell

@@ -100,6 +100,39 @@ TEST_F(WriterThroughRouter, CreateTaskNamesFilesFromTitlesInsideTheTasksDirector
     EXPECT_EQ(ok("list_tasks", json::object()).size(), std::size(cases));
 }
 
+// The list's text, kept between calls, must always read as the list's own answer: after
+// writes, outside edits and removals, and as the same error before a vault exists.
+TEST_F(WriterThroughRouter, ListTasksTextIsTheListAnswerAtEveryRevision) {
+    const CommandSpec& list = *router_.find("list_tasks");
+    const auto same_as_answer = [&](std::string_view step) {
+        const CommandResult answer = CommandRouter::run(list, json::object());
+        const TextResult text = CommandRouter::run_text(list, json::object());
+        ASSERT_EQ(answer.has_value(), text.has_value()) << step;
+        EXPECT_EQ(text ? **text : json_text(text.error()),
+                  json_text(answer ? *answer : answer.error()))
+            << step;
+    };
+    same_as_answer("no vault");
+    init();
+    same_as_answer("empty vault");
+    const std::string id = put_task(
+        "caf\xC3\xA9.md", "---\ntitle: Caf\xC3\xA9 \"au lait\"\nstatus: inbox\n---\nBody\n");
+    put_task("other.md", "---\ntitle: Other\nstatus: done\n---\n");
+    same_as_answer("two tasks");
+    const auto kept = CommandRouter::run_text(list, json::object());
+    EXPECT_EQ(*kept, *CommandRouter::run_text(list, json::object())) << "written again unchanged";
+
+    ok("update_task", {{"update", {{"id", id}, {"title", "Tea"}}}});
+    same_as_answer("after a write");
+    EXPECT_NE((*CommandRouter::run_text(list, json::object()))->find("Tea"), std::string::npos);
+    write_file(task_path("other.md"), "---\ntitle: Changed outside\nstatus: ready\n---\n");
+    ASSERT_TRUE(call("refresh_vault", json::object()));
+    same_as_answer("after an outside edit");
+    std::filesystem::remove(task_path("other.md"));
+    ASSERT_TRUE(call("refresh_vault", json::object()));
+    same_as_answer("after a removal");
+}
+
 TEST_F(WriterThroughRouter, CreateTaskWritesTheDocumentedLayout) {
     init();
     const json task =

@@ -1,6 +1,7 @@
 // Files the program could not read are shown to the user: a file broken by another program
 // appears in the sidebar's list with its reason and line and its task leaves the views; once
-// mended, it leaves the list and the task comes back. A folder past the file limit says so.
+// mended, it leaves the list and the task comes back. A folder past the file limit says so
+// (and its list, too large for the web channel, reaches the page by the page scheme).
 
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -108,6 +109,23 @@ describe('files that need attention', () => {
       await click(page, 'nav-attention');
       const listed = await waitFor('the listed file', async () => (await listedFiles(page))[0]);
       assert.match(listed.reason, /more than 10,000 files/);
+
+      // A list this large (about 1.5 MB) comes by its own address, which is read once.
+      const list = await app.invoke('main', 'list_tasks');
+      assert.equal(list.value.length, 10000);
+      assert.match(list.path, /^~answer\/[0-9a-f]{32}$/);
+      const again = await page.evaluate(
+        (path) =>
+          new Promise((resolve) => {
+            const request = new XMLHttpRequest();
+            request.open('GET', path);
+            request.onload = () => resolve(request.status);
+            request.onerror = () => resolve('refused');
+            request.send();
+          }),
+        list.path,
+      );
+      assert.notEqual(again, 200);
     } finally {
       await app.stop();
     }

@@ -334,19 +334,37 @@ export class App {
     }
   }
 
-  /** Calls a command from a page; resolves to { ok, value }. */
+  /**
+   * Calls a command from a page; resolves to { ok, value }, with the `path` it was read from
+   * when the answer was large.
+   */
   async invoke(label, command, args = {}) {
     return this.pages[label].evaluate(
       (command, argsJson) =>
         new Promise((resolveCall) => {
           const bridge = window.__e2eBridge;
           const callId = 1_000_000 + Math.floor(Math.random() * 1_000_000_000);
+          const done = () => {
+            bridge.settled.disconnect(onSettled);
+            bridge.settledAt.disconnect(onSettledAt);
+          };
           const onSettled = (id, ok, text) => {
             if (id !== callId) return;
-            bridge.settled.disconnect(onSettled);
+            done();
             resolveCall({ ok, value: JSON.parse(text) });
           };
+          // Large answers are read from the address the shell gives, as the page reads them.
+          const onSettledAt = (id, ok, path) => {
+            if (id !== callId) return;
+            done();
+            const request = new XMLHttpRequest();
+            request.open('GET', path);
+            request.onload = () =>
+              resolveCall({ ok, value: JSON.parse(request.responseText), path });
+            request.send();
+          };
           bridge.settled.connect(onSettled);
+          bridge.settledAt.connect(onSettledAt);
           bridge.invoke(callId, command, argsJson);
         }),
       command,

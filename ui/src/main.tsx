@@ -4,6 +4,8 @@ import { createRoot } from 'react-dom/client';
 import { MainApp } from './app/MainApp';
 import { createQueryClient } from './data/query-client';
 import { preferencesQuery } from './data/preferences';
+import { areasQuery, projectsQuery, tasksQuery } from './data/vault-queries';
+import { vaultConfiguredQuery } from './data/vault-status';
 import { useNavigationStore } from './state/navigation-store';
 import { scheduleUpdateCheckAtStart } from './state/updates';
 import { os } from './platform';
@@ -24,8 +26,16 @@ async function start(): Promise<void> {
     if (selection) useNavigationStore.getState().navigate(selection);
   }
   const client = createQueryClient();
+  const configured = client.fetchQuery(vaultConfiguredQuery).catch(() => false);
   const preferences = await client.fetchQuery(preferencesQuery).catch(() => null);
   await initialiseLanguage(preferences?.language ?? null, () => os.locale());
+  // The lists are what the first view waits for: the core reads them while the frame mounts.
+  // Asked for only now, so that the language and preferences are not queued behind them.
+  if (await configured) {
+    void client.prefetchQuery(tasksQuery);
+    void client.prefetchQuery(projectsQuery);
+    void client.prefetchQuery(areasQuery);
+  }
   createRoot(document.getElementById('root')!).render(
     <StrictMode>
       <QueryClientProvider client={client}>

@@ -97,6 +97,24 @@ CommandResult CommandRouter::run(const CommandSpec& spec, const nlohmann::json& 
     }
 }
 
+TextResult CommandRouter::run_text(const CommandSpec& spec, const nlohmann::json& args) {
+    if (spec.text_handler) {
+        static const nlohmann::json empty = nlohmann::json::object();
+        try {
+            return spec.text_handler(args.is_object() ? args : empty);
+        } catch (const std::exception& e) {
+            log::error("pellix::commands", "Command {} failed unexpectedly: {}", spec.name,
+                       e.what());
+            return std::unexpected(
+                nlohmann::ordered_json(fmt::format("{} failed: {}", spec.name, e.what())));
+        }
+    }
+    CommandResult result = run(spec, args);
+    if (!result)
+        return std::unexpected(std::move(result.error()));
+    return std::make_shared<const std::string>(json_text(*result));
+}
+
 std::expected<const CommandSpec*, nlohmann::ordered_json> CommandRouter::prepare(
     std::string_view name, const nlohmann::json& args) const {
     const CommandSpec* spec = find(name);

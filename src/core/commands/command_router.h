@@ -5,6 +5,7 @@
 #include <expected>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +31,26 @@ using CommandResult = std::expected<nlohmann::ordered_json, nlohmann::ordered_js
 // A command handler; it receives the validated argument object.
 using CommandHandler = std::function<CommandResult(const nlohmann::json& args)>;
 
+// Compact JSON text as answers go out; invalid UTF-8 in a string becomes U+FFFD.
+inline std::string json_text(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The answer as JSON text, for callers that pass answers on as text.
+using TextResult = std::expected<std::shared_ptr<const std::string>, nlohmann::ordered_json>;
+
+// A handler that answers with the text itself, for a command whose answer is large and is
+// kept as text between calls. It must write what the command's handler answers.
+using CommandTextHandler = std::function<TextResult(const nlohmann::json& args)>;
+
 // One row of the command table.
 struct CommandSpec {
     std::string name;
     std::vector<ArgSpec> args;
     RunsOn runs = RunsOn::UiThread;
     CommandHandler handler;
+    // Optional; safe to call from any thread when set.
+    CommandTextHandler text_handler = nullptr;
 };
 
 // The table of named commands the pages may call. Filled at start-up, then only read,
@@ -63,6 +78,10 @@ class CommandRouter {
 
     // Runs an already looked-up command (after validation) on the calling thread.
     static CommandResult run(const CommandSpec& spec, const nlohmann::json& args);
+
+    // The same, answering with the result's JSON text: from the command's text handler
+    // when it has one, else the handler's result written out.
+    static TextResult run_text(const CommandSpec& spec, const nlohmann::json& args);
 
     // The names of every command, sorted.
     std::vector<std::string> names() const;

@@ -1,6 +1,7 @@
 #include "commands/vault_commands.h"
 
 #include "commands/command_result.h"
+#include "commands/task_list_text.h"
 
 namespace pellix {
 namespace {
@@ -82,9 +83,12 @@ void register_vault_read_commands(CommandRouter& router, VaultManager& vault) {
                         out.push_back(to_json(file));
                     return out;
                 }});
-    router.add({"list_tasks", {}, RunsOn::UiThread, [&vault](const nlohmann::json&) {
-                    return vault_answer(vault.list_tasks());
-                }});
+    auto task_list = std::make_shared<TaskListText>(vault);
+    router.add({"list_tasks",
+                {},
+                RunsOn::UiThread,
+                [&vault](const nlohmann::json&) { return vault_answer(vault.list_tasks()); },
+                [task_list](const nlohmann::json&) { return task_list->current(); }});
     router.add({"list_projects", {}, RunsOn::UiThread, [&vault](const nlohmann::json&) {
                     return vault_answer(vault.list_projects());
                 }});

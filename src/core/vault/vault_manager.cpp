@@ -436,6 +436,14 @@ std::expected<std::vector<Task>, VaultError> VaultManager::list_tasks() const {
     return values<Task>(state_.tasks);
 }
 
+std::expected<std::pair<std::uint64_t, std::vector<Task>>, VaultError> VaultManager::list_tasks_at()
+    const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    return std::pair(revision_, values<Task>(state_.tasks));
+}
+
 std::expected<std::vector<Project>, VaultError> VaultManager::list_projects() const {
     std::shared_lock guard(lock_);
     if (!config_)

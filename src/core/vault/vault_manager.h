@@ -110,6 +110,8 @@ class VaultManager {
 
     // Every record of a kind, copied, in no defined order.
     std::expected<std::vector<Task>, VaultError> list_tasks() const;
+    // The same, with the revision they are at, read together.
+    std::expected<std::pair<std::uint64_t, std::vector<Task>>, VaultError> list_tasks_at() const;
     std::expected<std::vector<Project>, VaultError> list_projects() const;
     std::expected<std::vector<Area>, VaultError> list_areas() const;
 

@@ -11,6 +11,8 @@ export interface BridgeObject {
   invoke(callId: number, command: string, argsJson: string): void;
   emitEvent(name: string, payloadJson: string, targetLabel: string): void;
   settled: QtSignal<[callId: number, ok: boolean, resultJson: string]>;
+  /** A large answer: its JSON is read once from `path`, relative to the page. */
+  settledAt?: QtSignal<[callId: number, ok: boolean, path: string]>;
   event: QtSignal<[name: string, payloadJson: string]>;
 }
 
@@ -127,6 +129,7 @@ function openChannel(): Promise<BridgeObject> {
 
 function attach(bridge: BridgeObject): BridgeObject {
   bridge.settled.connect(onSettled);
+  bridge.settledAt?.connect(onSettledAt);
   bridge.event.connect(onEvent);
   return bridge;
 }
@@ -135,9 +138,37 @@ function onSettled(callId: number, ok: boolean, resultJson: string): void {
   const call = pendingCalls.get(callId);
   if (!call) return;
   pendingCalls.delete(callId);
+  settle(call, ok, resultJson);
+}
+
+function onSettledAt(callId: number, ok: boolean, path: string): void {
+  const call = pendingCalls.get(callId);
+  if (!call) return;
+  pendingCalls.delete(callId);
+  readAnswer(path).then(
+    (resultJson) => settle(call, ok, resultJson),
+    (error: unknown) => call.reject(new BridgeUnavailableError(errorText(error))),
+  );
+}
+
+function settle(call: PendingCall, ok: boolean, resultJson: string): void {
   const value = parseJson(resultJson);
   if (ok) call.resolve(value);
   else call.reject(new CommandFailure(call.command, value));
+}
+
+// XMLHttpRequest rather than fetch: the web engine lets fetch reach only http(s) addresses.
+function readAnswer(path: string): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const request = new XMLHttpRequest();
+    request.open('GET', path);
+    request.onload = () =>
+      request.status === 200
+        ? resolve(request.responseText)
+        : reject(new Error(`the answer at ${path} could not be read (${request.status})`));
+    request.onerror = () => reject(new Error(`the answer at ${path} could not be read`));
+    request.send();
+  });
 }
 
 function onEvent(name: string, payloadJson: string): void {

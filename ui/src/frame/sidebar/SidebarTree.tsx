@@ -1,10 +1,12 @@
 import { DndContext, DragOverlay, MeasuringStrategy, type Announcements } from '@dnd-kit/core';
 import { Folder, ChevronRight } from 'lucide-react';
-import { useMemo } from 'react';
+import { useQuery } from '@tanstack/react-query';
+import { useDeferredValue, useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Area, Project } from '../../platform';
 import { useProjectCompletions } from '../../data/use-project-completions';
 import { useAreas, useProjects } from '../../data/use-vault-data';
+import { tasksQuery } from '../../data/vault-queries';
 import { ProjectStatusIcon } from '../../components/card/ProjectStatusIcon';
 import { dragIds, type DragData } from '../../rules/drag-ids';
 import { isActiveArea } from '../../rules/membership';
@@ -16,6 +18,7 @@ import { ProjectEntry } from './ProjectEntry';
 import { sidebarCollisions, useSidebarDrag } from './use-sidebar-drag';
 
 const NO_PROJECTS: Project[] = [];
+const settled = () => true;
 const NO_AREAS: Area[] = [];
 
 // Entries move while a drag runs, so drop targets are measured on every change during a
@@ -31,7 +34,11 @@ export function SidebarTree() {
   const { t } = useTranslation();
   // Not the tasks themselves: an edit to a task re-renders the tree only when it changes a
   // project's completion.
-  const projects = useProjects().data ?? NO_PROJECTS;
+  // At start-up hundreds of entries would hold back the first view's rows: the projects
+  // come in once the task list has arrived (or failed), in a render after the view's.
+  const listed = useProjects().data ?? NO_PROJECTS;
+  const tasksSettled = useQuery({ ...tasksQuery, select: settled }).status !== 'pending';
+  const projects = useDeferredValue(tasksSettled ? listed : NO_PROJECTS, NO_PROJECTS);
   const allAreas = useAreas().data ?? NO_AREAS;
   const completions = useProjectCompletions();
   const areas = useMemo(() => allAreas.filter(isActiveArea), [allAreas]);
