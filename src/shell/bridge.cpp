@@ -5,6 +5,7 @@
 #include "log.h"
 #include "platform_operations.h"
 #include "services/bounded_json.h"
+#include "startup_scan.h"
 #include "window_registry.h"
 
 #include <QCoreApplication>
@@ -34,13 +35,15 @@ nlohmann::json parseArgs(const QString& text, std::string& error) {
 }  // namespace
 
 Bridge::Bridge(const CommandRouter& router, PlatformOperations& operations, WindowRegistry& windows,
-               ShellWindow& window, BulkAnswers* answers, QObject* parent)
+               ShellWindow& window, BulkAnswers* answers, const StartupScan* startup,
+               QObject* parent)
     : QObject(parent),
       router_(router),
       operations_(operations),
       windows_(windows),
       window_(window),
-      answers_(answers) {}
+      answers_(answers),
+      startup_(startup) {}
 
 void Bridge::answer(int callId, const CommandResult& result) {
     answer(callId, result.has_value(), json_text(result ? *result : result.error()));
@@ -79,6 +82,8 @@ void Bridge::invoke(int callId, const QString& command, const QString& argsJson)
             answer(callId, operations_.run(window_, name, args));
         return;
     }
+    if (startup_)
+        startup_->wait();
     auto prepared = router_.prepare(name, args);
     if (!prepared) {
         answer(callId, false, json_text(prepared.error()));

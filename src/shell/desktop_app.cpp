@@ -214,7 +214,8 @@ ShellWindow* DesktopApp::createWindow(const WindowSpec& spec, const QString& pag
     AppPage* appPage = createPage(nullptr);
     auto* window = new ShellWindow(spec, appPage);
     appPage->setParent(window);
-    auto* bridge = new Bridge(router_, *operations_, windows_, *window, answers_, window);
+    auto* bridge =
+        new Bridge(router_, *operations_, windows_, *window, answers_, &startupScan_, window);
     attachChannel(*appPage, *bridge);
     windows_.add(window, bridge);
     appPage->setUrl(origin_.page(page));
@@ -295,32 +296,36 @@ void DesktopApp::fitQuickPaneToCompositing() {
 
 std::expected<void, std::string> DesktopApp::start() {
     auto started = run_startup(
-        *context_, StartupHooks{
-                       .install_shortcuts = [this]() -> std::expected<void, std::string> {
-                           // Without X11 no global shortcut can exist; the program still
-                           // works, only the quick entry window cannot be summoned from
-                           // other programs.
-                           auto created = X11Shortcuts::create();
-                           if (!created) {
-                               log::error(kTarget, "Global shortcuts unavailable: {}",
-                                          created.error());
-                               return {};
-                           }
-                           shortcuts_ = std::move(*created);
-                           platform_.setGlobalShortcuts(shortcuts_.get());
-                           return {};
-                       },
-                       .create_quick_pane = [this] { return createQuickPane(); },
-                   });
+        *context_,
+        StartupHooks{
+            .install_shortcuts = [this]() -> std::expected<void, std::string> {
+                // Without X11 no global shortcut can exist; the program still
+                // works, only the quick entry window cannot be summoned from
+                // other programs.
+                auto created = X11Shortcuts::create();
+                if (!created) {
+                    log::error(kTarget, "Global shortcuts unavailable: {}", created.error());
+                    return {};
+                }
+                shortcuts_ = std::move(*created);
+                platform_.setGlobalShortcuts(shortcuts_.get());
+                return {};
+            },
+            .create_quick_pane = [this] { return createQuickPane(); },
+            // The windows open while the vault is read. On a large vault the
+            // page's longest wait is then the task list's text: the same thread
+            // writes it next, so that the page's first call finds it ready.
+            .run_vault_scan =
+                [this](std::function<void()> scan) {
+                    const CommandSpec* list = router_.find("list_tasks");
+                    startupScan_.start(std::move(scan), [list] {
+                        if (list && list->text_handler)
+                            (void)CommandRouter::run_text(*list, nlohmann::json::object());
+                    });
+                },
+        });
     if (!started)
         return started;
-    // On a large vault the page's longest wait is the task list's text: a worker writes it
-    // while the page loads, and the page's first call finds it ready.
-    if (const CommandSpec* list = router_.find("list_tasks"); list && list->text_handler) {
-        QThreadPool::globalInstance()->start(
-            [list] { (void)CommandRouter::run_text(*list, nlohmann::json::object()); });
-    }
-
     main_ = createWindow({.label = QStringLiteral("main"),
                           .title = QString::fromUtf8(kProductName),
                           .size = QSize(1000, 700),

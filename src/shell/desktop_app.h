@@ -4,6 +4,7 @@
 #include "deep_link_relay.h"
 #include "desktop_platform.h"
 #include "page_origin.h"
+#include "startup_scan.h"
 #include "window_registry.h"
 #include "window_state.h"
 
@@ -58,6 +59,8 @@ class DesktopApp : public QObject {
     DesktopPlatform platform_;
     std::unique_ptr<VaultManager> vault_;
     std::unique_ptr<AppContext> context_;
+    // After the vault: a scan still running ends before the vault goes.
+    StartupScan startupScan_;
     CommandRouter router_;
     PageOrigin origin_;
     WindowStateStore windowState_;

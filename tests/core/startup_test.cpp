@@ -75,6 +75,22 @@ TEST_F(StartupTest, PreferencesNamingThreeDirectoriesInitialiseTheVault) {
     EXPECT_EQ(context.quick_pane.registered_shortcut(), "Alt+Q");
 }
 
+// The shell opens its windows while the scan runs elsewhere: start-up hands the scan over
+// and returns without having touched the vault.
+TEST_F(StartupTest, AHandedOverScanRunsWhereTheHookSays) {
+    write_preferences(nlohmann::json{{"tasksDir", make_dir("tasks")},
+                                     {"projectsDir", make_dir("projects")},
+                                     {"areasDir", make_dir("areas")}}
+                          .dump());
+    std::function<void()> handed;
+    hooks.run_vault_scan = [&](std::function<void()> scan) { handed = std::move(scan); };
+    ASSERT_TRUE(run_startup(context, hooks));
+    ASSERT_TRUE(handed);
+    EXPECT_FALSE(vault.is_vault_configured());
+    handed();
+    EXPECT_TRUE(vault.is_vault_configured());
+}
+
 TEST_F(StartupTest, IncompleteOrBrokenPreferencesLeaveTheVaultUnconfigured) {
     const auto tasks = make_dir("tasks"), projects = make_dir("projects");
     const std::string cases[] = {

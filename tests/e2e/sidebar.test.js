@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { animationsSettled, Session, sleep, waitFor } from "./harness.js";
+import { animationsSettled, Session, waitFor } from "./harness.js";
 import {
   byTestId,
   pageScreenshot,
@@ -124,16 +124,28 @@ describe("sidebar", () => {
   });
 
   test("reorders areas and projects with the keyboard alone", async () => {
+    // Each key waits for what it makes the screen reader say: the drag has then taken the
+    // key in, and measured where the next one goes. A pick-up is announced, then at once
+    // where the entry is over: itself.
+    const pressAndHear = async (key, said) => {
+      await page.keyboard.press(key);
+      await waitFor(`"${said}" announced`, () =>
+        page.$$eval(
+          '[id^="DndLiveRegion"]',
+          (regions, said) => regions.some((region) => region.textContent === said),
+          said,
+        ),
+      );
+    };
     await (await entry("Hiring Q1")).focus();
-    for (const key of ["Space", "ArrowUp", "Space"]) {
-      await page.keyboard.press(key);
-      await sleep(150); // dnd-kit measures between keys
-    }
+    await pressAndHear("Space", "Hiring Q1 is over Hiring Q1");
+    await pressAndHear("ArrowUp", "Hiring Q1 is over Billing Migration");
+    await pressAndHear("Space", "Dropped Hiring Q1");
     await (await entry("Work")).focus();
-    for (const key of ["Space", "ArrowUp", "ArrowUp", "Enter"]) {
-      await page.keyboard.press(key);
-      await sleep(150);
-    }
+    await pressAndHear("Space", "Work is over Work");
+    await pressAndHear("ArrowUp", "Work is over Home");
+    await pressAndHear("ArrowUp", "Work is over Health");
+    await pressAndHear("Enter", "Dropped Work");
     await waitForOutline([
       "Work",
       "  Hiring Q1",

@@ -46,14 +46,21 @@ std::expected<void, std::string> run_startup(AppContext& context, const StartupH
         is_set(prefs->areas_dir)) {
         log::info(kTarget, "Initializing vault from preferences: tasks={}, projects={}, areas={}",
                   *prefs->tasks_dir, *prefs->projects_dir, *prefs->areas_dir);
-        auto initialised = context.vault.init({
+        VaultConfig config{
             .tasks_dir = *prefs->tasks_dir,
             .projects_dir = *prefs->projects_dir,
             .areas_dir = *prefs->areas_dir,
             .ignore = prefs->ignore,
-        });
-        if (!initialised)
-            log::error(kTarget, "Failed to initialize vault: {}", initialised.error().structural());
+        };
+        auto scan = [&vault = context.vault, config = std::move(config)] {
+            if (auto initialised = vault.init(config); !initialised)
+                log::error(kTarget, "Failed to initialize vault: {}",
+                           initialised.error().structural());
+        };
+        if (hooks.run_vault_scan)
+            hooks.run_vault_scan(std::move(scan));
+        else
+            scan();
     } else {
         log::info(kTarget,
                   "Vault not configured - user needs to set directory paths in preferences");
