@@ -4,7 +4,7 @@
 // - outside edit: another program rewrites a task file, until the row on screen shows the
 //   new title (watcher quiet period, re-read, event, page update and paint), median and p99;
 // - the proportional memory (PSS) of the program's whole process tree at rest.
-// Usage: node bench/outside_edit_latency.mjs [tasks] [edits]
+// Usage: node bench/outside_edit_latency.mjs [tasks] [edits] [starts]
 // Needs a build (build/src/shell/pellix-desktop, build/bench/generate_vault, ui/dist) and the
 // end-to-end test packages (tests/e2e/node_modules).
 
@@ -16,6 +16,7 @@ import { report as printFigure } from './support/stats.mjs';
 
 const taskCount = Number(process.argv[2] ?? 10000);
 const edits = Number(process.argv[3] ?? 30);
+const starts = Number(process.argv[4] ?? 3);
 
 // The end-to-end harness logs a line per file read; a benchmark runs the program as users do.
 const USER_LOG_LEVEL = { PELLIX_LOG: 'info' };
@@ -104,13 +105,13 @@ try {
   session.writePreferences(profile, generate(profile));
 
   // One launch to warm the file cache, then the measured ones.
-  const starts = [];
-  for (let run = 0; run < 4; run++) {
+  const startMillis = [];
+  for (let run = 0; run <= starts; run++) {
     const started = await coldStart(session, profile);
-    if (run > 0) starts.push(started.millis);
-    if (run < 3) await started.app.stop();
+    if (run > 0) startMillis.push(started.millis);
+    if (run < starts) await started.app.stop();
     else app = started.app;
-    if (run === 3) console.log(`start view: ${started.title}`);
+    if (run === starts) console.log(`start view: ${started.title}`);
   }
 
   const page = app.pages.main;
@@ -158,7 +159,7 @@ try {
   }
 
   console.log(`${taskCount} tasks, ${edits} outside edits`);
-  report('cold start to first Today row', starts);
+  report('cold start to first Today row', startMillis);
   report('outside edit to updated row', latencies);
   console.log(`process tree PSS at rest                 ${(pssKiB / 1024).toFixed(0)} MiB`);
 } finally {
