@@ -226,14 +226,16 @@ TEST(VaultWatcher, ABurstOfFilesIsReportedWholeInAsFewBatchesAsItsSpanAllows) {
     }
     ASSERT_TRUE(
         eventually([&] { return std::ranges::includes(pipeline.reported_paths(), written); }));
-    // The debouncer looks for due changes at most once a tick, and a batch after the first
-    // can only hold a change that arrived after the previous look: so the number of batches
-    // is bounded by how long the changes took to arrive, on the debouncer's clock. A fast
-    // machine gets one batch; a loaded one a few more, never one per file.
+    // The debouncer looks for due changes at most once a tick, and each change falls due on
+    // its own: a batch after the first can only hold a change that was not yet due at the
+    // previous look. Arrivals spread over a span meet at most span / tick + 1 looks (a span
+    // shorter than a tick can still straddle one), so that bounds the batches beyond the
+    // first. A fast machine gets one or two batches; a loaded one a few more, never one per
+    // file.
     const auto batches = pipeline.batches();
     const auto ticks =
         std::chrono::floor<std::chrono::milliseconds>(pipeline.arrival_span()) / kWatchTick;
-    EXPECT_LE(batches.size(), static_cast<std::size_t>(1 + ticks));
+    EXPECT_LE(batches.size(), static_cast<std::size_t>(2 + ticks));
     for (const auto& batch : batches)
         EXPECT_TRUE(batch.errors.empty());
 }

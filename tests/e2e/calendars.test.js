@@ -4,7 +4,7 @@
 // that starts on a Monday, and the week's board. One program start serves the whole file.
 
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { animationsSettled, Session, waitFor } from './harness.js';
@@ -178,6 +178,54 @@ describe('week calendar', () => {
       const body = readTask(added[0].slice(0, -3));
       return /title: Sunday errand/.test(body) && new RegExp(`scheduled: ${weekDay(6)}`).test(body);
     });
+  });
+
+  test("a card's right click opens its task's menu, whose choice acts on that task", async () => {
+    const file = join(taskDir(), 'cal-menu.md');
+    writeFileSync(file, `---\ntitle: Menu from the card\nstatus: ready\nscheduled: ${weekDay(2)}\n---\n`);
+    const card = await waitFor('the new card', () =>
+      page.$(`[data-testid="task-card"][aria-label="Menu from the card"]`),
+    );
+    // A popup menu is a window of its own: the keys go to it once it is on screen.
+    const windows = async () =>
+      (
+        await session
+          .x('xdotool', 'search', '--onlyvisible', '--classname', 'pellix-desktop')
+          .catch(() => '')
+      )
+        .split('\n')
+        .filter(Boolean).length;
+    const windowsBefore = await windows();
+    const shown = () => app.log.split('Context menu shown:').length;
+    const before = shown();
+    // The page's own event: a right click through the debugging protocol would wait for the
+    // page's answer, which comes only once the native menu closes.
+    await card.evaluate((element) => {
+      const box = element.getBoundingClientRect();
+      setTimeout(() =>
+        element.dispatchEvent(
+          new MouseEvent('contextmenu', {
+            bubbles: true,
+            cancelable: true,
+            button: 2,
+            clientX: box.x + 10,
+            clientY: box.y + box.height / 2,
+          }),
+        ),
+      );
+    });
+    await waitFor('the context menu', () => shown() > before);
+    await waitFor('the popup on screen', async () => (await windows()) > windowsBefore);
+    // Show in Files, Open in Default App, then Set Scheduled to Today.
+    await session.x('xdotool', 'key', 'Down', 'Down', 'Down', 'Return');
+    await waitFor('scheduled for today in the file', () =>
+      readFileSync(file, 'utf8').includes(`scheduled: ${text(now)}`),
+    );
+    await waitFor('the card on today', async () =>
+      (await cardsOn(text(now))).includes('Menu from the card (default)'),
+    );
+    rmSync(file);
+    await waitFor('the card gone', async () => !(await cardsOn(text(now))).some((c) => c.startsWith('Menu')));
   });
 
   test('screenshots of the week in light and dark', async () => {
