@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace pellix {
 namespace {
 
@@ -113,6 +116,26 @@ TEST(ChangeDebouncer, ErrorsGoOutAtTheNextCheckInTheirOwnBatchBeforeChanges) {
     EXPECT_TRUE(d.batches[1].changes.empty());
     EXPECT_TRUE(d.batches[2].errors.empty());
     EXPECT_EQ(paths_of(d.batches[2]), std::vector<std::string>{"/v/a.md"});
+}
+
+// The running debouncer waits for its pending changes to go quiet together, but another
+// program writing file after file must not hold back a change that is already due. The
+// stream of new paths only ends once the first one is out (or after ten seconds, which a
+// debouncer that waits for the whole stream to pause would need).
+TEST(ChangeDebouncer, ChangesThatKeepComingDoNotHoldBackTheDueOnes) {
+    std::atomic<bool> first_out = false;
+    ChangeDebouncer debouncer(50ms, 10ms, [&](const ChangeBatch& batch) {
+        for (const auto& path : paths_of(batch))
+            if (path == "/v/0.md")
+                first_out = true;
+    });
+    int added = 0;
+    while (!first_out && added < 2000) {
+        debouncer.add(
+            FileChange{FileChange::Kind::Modified, {"/v/" + std::to_string(added++) + ".md"}});
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(first_out) << added << " changes came while the first waited";
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ void ChangeDebouncer::add(FileChange change) {
         it->second.order = next_order_++;
     it->second.change = std::move(change);
     it->second.last = now_();
+    ++added_;
     wake_.notify_one();
 }
 
@@ -50,6 +51,20 @@ void ChangeDebouncer::add_error(std::string error) {
     std::lock_guard guard(lock_);
     errors_.push_back(std::move(error));
     wake_.notify_one();
+}
+
+ChangeDebouncer::Clock::time_point ChangeDebouncer::next_look_locked() const {
+    // As soon as every pending change is quiet: a single save goes out a quiet period after
+    // it, and a burst of files saved at once in one batch. Changes that keep coming (another
+    // program writing file after file) must not hold the first back for ever: a look comes
+    // at the latest half a tick after the oldest change fell due, and takes what is due.
+    Clock::time_point oldest = Clock::time_point::max();
+    Clock::time_point newest = Clock::time_point::min();
+    for (const auto& [key, pending] : pending_) {
+        oldest = std::min(oldest, pending.last);
+        newest = std::max(newest, pending.last);
+    }
+    return std::min(newest + quiet_, oldest + quiet_ + tick_ / 2);
 }
 
 std::pair<ChangeBatch, ChangeBatch> ChangeDebouncer::take_due() {
@@ -87,16 +102,16 @@ void ChangeDebouncer::deliver_due() {
 void ChangeDebouncer::run(std::stop_token stop) {
     std::unique_lock guard(lock_);
     while (!stop.stop_requested()) {
-        // An idle watcher sleeps until something arrives instead of waking every tick. The
-        // first check after that comes half a tick past the quiet period, so that a burst of
-        // changes (ten files saved at once) usually falls due in one batch rather than
-        // straddling a tick; after it, pending changes are checked every tick.
-        if (pending_.empty() && errors_.empty()) {
+        // An idle watcher sleeps until something arrives instead of waking every tick.
+        if (pending_.empty() && errors_.empty())
             wake_.wait(guard, stop, [this] { return !pending_.empty() || !errors_.empty(); });
-            if (errors_.empty())
-                wake_.wait_for(guard, stop, quiet_ + tick_ / 2, [] { return false; });
-        } else {
-            wake_.wait_for(guard, stop, tick_, [] { return false; });
+        // Changes go out once they are due (see next_look_locked), which each new change may
+        // put off; an error goes out at once.
+        while (errors_.empty() && !pending_.empty() && !stop.stop_requested()) {
+            const std::uint64_t seen = added_;
+            if (!wake_.wait_until(guard, stop, next_look_locked(),
+                                  [&] { return !errors_.empty() || added_ != seen; }))
+                break;
         }
         if (stop.stop_requested())
             return;

@@ -23,8 +23,9 @@ class ChangeDebouncer {
     using Clock = std::chrono::steady_clock;
     using Now = std::function<Clock::time_point()>;
 
-    // `quiet`: how long a path must go without changes; `tick`: how often due changes are
-    // looked for. The handler must not throw (what it throws is logged and dropped).
+    // `quiet`: how long a path must go without changes; `tick`: while changes keep coming,
+    // how often due ones are looked for. The handler must not throw (what it throws is logged
+    // and dropped).
     ChangeDebouncer(std::chrono::milliseconds quiet, std::chrono::milliseconds tick,
                     Handler handler);
     // A debouncer without a thread that reads the time from `now`: nothing is delivered until
@@ -54,6 +55,8 @@ class ChangeDebouncer {
     };
 
     void run(std::stop_token stop);
+    // When the thread next looks for due changes; called with lock_ held, changes pending.
+    Clock::time_point next_look_locked() const;
     // Takes the due errors and changes out; called with lock_ held.
     std::pair<ChangeBatch, ChangeBatch> take_due();
     void deliver(const ChangeBatch& batch);
@@ -65,6 +68,7 @@ class ChangeDebouncer {
     std::mutex lock_;
     std::condition_variable_any wake_;
     std::unordered_map<std::string, Pending> pending_;  // keyed by the change's paths
+    std::uint64_t added_ = 0;                           // changes recorded so far
     std::vector<std::string> errors_;
     std::uint64_t next_order_ = 0;
     std::jthread thread_;  // last: it starts after and stops before everything above
