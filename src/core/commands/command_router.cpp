@@ -86,10 +86,15 @@ std::optional<std::string> CommandRouter::validate(const CommandSpec& spec,
     return std::nullopt;
 }
 
-CommandResult CommandRouter::run(const CommandSpec& spec, const nlohmann::json& args) {
+namespace {
+
+// Calls a handler with the argument object (an empty one for anything else); what it throws
+// becomes a string error naming the command.
+template <class Result, class Handler>
+Result call_handler(const CommandSpec& spec, const Handler& handler, const nlohmann::json& args) {
     static const nlohmann::json empty = nlohmann::json::object();
     try {
-        return spec.handler(args.is_object() ? args : empty);
+        return handler(args.is_object() ? args : empty);
     } catch (const std::exception& e) {
         log::error("pellix::commands", "Command {} failed unexpectedly: {}", spec.name, e.what());
         return std::unexpected(
@@ -97,18 +102,15 @@ CommandResult CommandRouter::run(const CommandSpec& spec, const nlohmann::json& 
     }
 }
 
+}  // namespace
+
+CommandResult CommandRouter::run(const CommandSpec& spec, const nlohmann::json& args) {
+    return call_handler<CommandResult>(spec, spec.handler, args);
+}
+
 TextResult CommandRouter::run_text(const CommandSpec& spec, const nlohmann::json& args) {
-    if (spec.text_handler) {
-        static const nlohmann::json empty = nlohmann::json::object();
-        try {
-            return spec.text_handler(args.is_object() ? args : empty);
-        } catch (const std::exception& e) {
-            log::error("pellix::commands", "Command {} failed unexpectedly: {}", spec.name,
-                       e.what());
-            return std::unexpected(
-                nlohmann::ordered_json(fmt::format("{} failed: {}", spec.name, e.what())));
-        }
-    }
+    if (spec.text_handler)
+        return call_handler<TextResult>(spec, spec.text_handler, args);
     CommandResult result = run(spec, args);
     if (!result)
         return std::unexpected(std::move(result.error()));
