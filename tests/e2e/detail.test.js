@@ -12,8 +12,8 @@ import {
 } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { animationsSettled, App, Session, sleep, waitFor } from "./harness.js";
-import { byTestId, click } from "./frame-support.js";
+import { App, Session, sleep, waitFor } from "./harness.js";
+import { byTestId, click, setTheme } from "./frame-support.js";
 
 const HOSTILE_BODY = [
   "Before the attack.",
@@ -310,6 +310,39 @@ describe("the task detail panel", () => {
     assert.match(readTask("outside-edit"), /Words from another program\./);
   });
 
+  test("an outside text taken over while the editor has the keyboard keeps it there", async () => {
+    await openInInbox("Outside edit");
+    const surface = `${byTestId("markdown-wysiwyg")} .ProseMirror`;
+    await page.waitForSelector(surface, { visible: true });
+    await page.click(surface);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("End");
+    await page.keyboard.up("Control");
+    await page.keyboard.type(" Saved first");
+    // The save is answered before the outside change below can reach the page.
+    await waitForFile("outside-edit", "has the typed text", (text) =>
+      text.includes("Saved first"),
+    );
+    writeFileSync(
+      taskFile("outside-edit"),
+      task({ title: "Outside edit", status: "inbox" }, "Taken over.\n"),
+    );
+    await waitFor("the outside text in the editor", async () =>
+      (await wysiwygText()).includes("Taken over."),
+    );
+    // The rebuilt editor has the keyboard: the next key lands in it and reaches the file.
+    await page.keyboard.type("Q");
+    await waitFor("the key in the editor", async () =>
+      (await wysiwygText()).includes("Q"),
+    );
+    await waitForFile(
+      "outside-edit",
+      "has the key typed after the takeover",
+      (text) =>
+        text.includes("Q") && text.replace("Q", "").includes("Taken over."),
+    );
+  });
+
   test("an outside edit while the user types loses neither text", async () => {
     await openInInbox("Outside edit");
     // The editor loads lazily: wait for it before clicking into it.
@@ -420,11 +453,7 @@ describe("the task detail panel", () => {
     await openInInbox("Build the garden shed");
     await page.click(byTestId("detail-title"));
     for (const theme of ["light", "dark"]) {
-      await page.evaluate((theme) => {
-        document.documentElement.classList.remove("light", "dark");
-        document.documentElement.classList.add(theme);
-      }, theme);
-      await animationsSettled(page);
+      await setTheme(page, theme);
       await page.screenshot({ path: join(shots, `detail-${theme}.png`) });
       const panel = await page.$(byTestId("panel-right"));
       await panel.screenshot({

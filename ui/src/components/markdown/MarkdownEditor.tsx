@@ -10,6 +10,7 @@ import {
 } from 'react';
 import { useTranslation } from 'react-i18next';
 import { LoadBoundary } from './LoadBoundary';
+import type { FocusHandoff } from './MilkdownSurface';
 import './markdown.css';
 
 // The editor kit is large; it is fetched the first time a body is shown.
@@ -62,6 +63,8 @@ export function MarkdownEditor({
   const [build, setBuild] = useState(0);
   const [cmdHeld, setCmdHeld] = useState(false);
   const blockRef = useRef<HTMLDivElement>(null);
+  // A rebuild of the editor (an outside text taken over) keeps the keyboard focus and caret.
+  const focusHandoff = useRef<FocusHandoff | null>(null);
   const textRef = useRef(text);
   const keyRef = useRef(shownKey);
   // Before the old editor's cleanup runs (a passive effect), so its last report is told apart.
@@ -150,6 +153,7 @@ export function MarkdownEditor({
                 onChange={changed}
                 onEdit={onEdit}
                 placeholder={placeholder}
+                focusHandoff={focusHandoff}
               />
             </Suspense>
           </LoadBoundary>

@@ -1,8 +1,15 @@
-import { defaultValueCtx, Editor, editorViewOptionsCtx, rootCtx } from '@milkdown/kit/core';
+import {
+  defaultValueCtx,
+  Editor,
+  editorViewCtx,
+  editorViewOptionsCtx,
+  rootCtx,
+} from '@milkdown/kit/core';
 import { history } from '@milkdown/kit/plugin/history';
 import { commonmark } from '@milkdown/kit/preset/commonmark';
 import { gfm } from '@milkdown/kit/preset/gfm';
-import { useEffect, useRef } from 'react';
+import { Selection } from '@milkdown/kit/prose/state';
+import { useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
 import { opener } from '../../platform';
 import { logger } from '../../system/logger';
 import {
@@ -26,6 +33,16 @@ export interface SurfaceProps {
   placeholder?: string;
   /** Called once the editor is built, or with the error that stopped it. */
   onReady?: (error?: unknown) => void;
+  /**
+   * Carries the keyboard focus from one surface to the next: a surface leaving with the
+   * focus notes its caret here, and the next one built takes the focus and the caret over.
+   */
+  focusHandoff?: RefObject<FocusHandoff | null>;
+}
+
+/** Where the caret was in a surface that had the keyboard focus when it went away. */
+export interface FocusHandoff {
+  caret: number;
 }
 
 const openLink = (href: string) => {
@@ -43,6 +60,7 @@ export default function MilkdownSurface({
   readOnly = false,
   placeholder,
   onReady,
+  focusHandoff,
 }: SurfaceProps) {
   const rootRef = useRef<HTMLDivElement>(null);
   const changeRef = useRef(onChange);
@@ -55,6 +73,23 @@ export default function MilkdownSurface({
   });
   // Read once: the editor is rebuilt only by remounting.
   const initialRef = useRef({ text, readOnly });
+  const editorRef = useRef<Editor | null>(null);
+  const handoffRef = useRef(focusHandoff);
+
+  // A layout cleanup runs while the surface is still in the document, so its focus can be
+  // seen: once removed, the focus has already fallen back to the page.
+  useLayoutEffect(
+    () => () => {
+      const handoff = handoffRef.current;
+      const editor = editorRef.current;
+      if (!handoff || !editor) return;
+      editor.action((ctx) => {
+        const view = ctx.get(editorViewCtx);
+        if (view.hasFocus()) handoff.current = { caret: view.state.selection.head };
+      });
+    },
+    [],
+  );
 
   useEffect(() => {
     const root = rootRef.current!;
@@ -101,6 +136,8 @@ export default function MilkdownSurface({
           return;
         }
         editor = created;
+        editorRef.current = created;
+        takeFocus(created, handoffRef.current);
         readyRef.current?.();
       },
       (error: unknown) => {
@@ -110,6 +147,7 @@ export default function MilkdownSurface({
     );
     return () => {
       cancelled = true;
+      editorRef.current = null;
       void editor?.destroy();
       root.replaceChildren();
     };
@@ -123,4 +161,23 @@ export default function MilkdownSurface({
       data-placeholder={placeholder}
     />
   );
+}
+
+/**
+ * Gives a new surface the focus and caret its predecessor left, if it left them and the
+ * focus has not gone elsewhere meanwhile.
+ */
+function takeFocus(editor: Editor, handoff: RefObject<FocusHandoff | null> | undefined) {
+  const left = handoff?.current;
+  if (!handoff || !left) return;
+  handoff.current = null;
+  const active = document.activeElement;
+  if (active && active !== document.body) return;
+  editor.action((ctx) => {
+    const view = ctx.get(editorViewCtx);
+    const { doc } = view.state;
+    const caret = Math.min(left.caret, doc.content.size);
+    view.dispatch(view.state.tr.setSelection(Selection.near(doc.resolve(caret))));
+    view.focus();
+  });
 }
