@@ -12,6 +12,7 @@ import {
   click,
   clickSidebarEntry,
   pageScreenshot,
+  setTheme,
   startOnSampleVault,
   waitForText,
 } from './frame-support.js';
@@ -262,11 +263,7 @@ describe('screenshots', () => {
     await waitForText(page, 'header-title', 'Billing Migration');
     await click(page, 'board-column-done');
     for (const theme of ['light', 'dark']) {
-      await page.evaluate((theme) => {
-        document.documentElement.classList.remove('light', 'dark');
-        document.documentElement.classList.add(theme);
-      }, theme);
-      await animationsSettled(page);
+      await setTheme(page, theme);
       await pageScreenshot(page, `board-${theme}`);
       const handle = await card('Review dual-write pull request');
       await (await handle.$(byTestId('card-due'))).click();

@@ -7,8 +7,17 @@ import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { animationsSettled, Session, waitFor } from './harness.js';
-import { byTestId, click, pageScreenshot, startOnSampleVault, waitForText } from './frame-support.js';
+import { Session, waitFor } from './harness.js';
+import {
+  byTestId,
+  click,
+  openContextMenu,
+  pageScreenshot,
+  programWindows,
+  setTheme,
+  startOnSampleVault,
+  waitForText,
+} from './frame-support.js';
 
 let session;
 let app;
@@ -59,14 +68,6 @@ const cardsOn = (day, cell = 'week-day') =>
   page.$$eval(`[data-testid="${cell}"][data-date="${day}"] [data-testid="task-card"]`, (all) =>
     all.map((card) => `${card.getAttribute('aria-label')} (${card.dataset.variant})`),
   );
-
-async function setTheme(theme) {
-  await page.evaluate((theme) => {
-    document.documentElement.classList.remove('light', 'dark');
-    document.documentElement.classList.add(theme);
-  }, theme);
-  await animationsSettled(page);
-}
 
 const centre = async (handle) => {
   const box = await handle.boundingBox();
@@ -187,35 +188,15 @@ describe('week calendar', () => {
       page.$(`[data-testid="task-card"][aria-label="Menu from the card"]`),
     );
     // A popup menu is a window of its own: the keys go to it once it is on screen.
-    const windows = async () =>
-      (
-        await session
-          .x('xdotool', 'search', '--onlyvisible', '--classname', 'pellix-desktop')
-          .catch(() => '')
-      )
-        .split('\n')
-        .filter(Boolean).length;
-    const windowsBefore = await windows();
+    const windowsBefore = await programWindows(session);
     const shown = () => app.log.split('Context menu shown:').length;
     const before = shown();
-    // The page's own event: a right click through the debugging protocol would wait for the
-    // page's answer, which comes only once the native menu closes.
-    await card.evaluate((element) => {
-      const box = element.getBoundingClientRect();
-      setTimeout(() =>
-        element.dispatchEvent(
-          new MouseEvent('contextmenu', {
-            bubbles: true,
-            cancelable: true,
-            button: 2,
-            clientX: box.x + 10,
-            clientY: box.y + box.height / 2,
-          }),
-        ),
-      );
-    });
+    await openContextMenu(card, 10);
     await waitFor('the context menu', () => shown() > before);
-    await waitFor('the popup on screen', async () => (await windows()) > windowsBefore);
+    await waitFor(
+      'the popup on screen',
+      async () => (await programWindows(session)) > windowsBefore,
+    );
     // Show in Files, Open in Default App, then Set Scheduled to Today.
     await session.x('xdotool', 'key', 'Down', 'Down', 'Down', 'Return');
     await waitFor('scheduled for today in the file', () =>
@@ -230,10 +211,10 @@ describe('week calendar', () => {
 
   test('screenshots of the week in light and dark', async () => {
     for (const theme of ['light', 'dark']) {
-      await setTheme(theme);
+      await setTheme(page, theme);
       await pageScreenshot(page, `this-week-${theme}`);
     }
-    await setTheme('light');
+    await setTheme(page, 'light');
   });
 });
 
@@ -248,10 +229,10 @@ describe('this week board', () => {
       assert.ok(titles.includes(title), `${title} on the board: ${titles}`);
     assert.ok(!titles.includes('Next Monday'));
     for (const theme of ['light', 'dark']) {
-      await setTheme(theme);
+      await setTheme(page, theme);
       await pageScreenshot(page, `this-week-board-${theme}`);
     }
-    await setTheme('light');
+    await setTheme(page, 'light');
     await click(page, 'view-mode-calendar');
   });
 });
@@ -279,9 +260,9 @@ describe('month calendar', () => {
     );
     assert.deepEqual(await cardsOn(weekDay(4), 'month-day'), ['Done task (done)']);
     for (const theme of ['light', 'dark']) {
-      await setTheme(theme);
+      await setTheme(page, theme);
       await pageScreenshot(page, `calendar-${theme}`);
     }
-    await setTheme('light');
+    await setTheme(page, 'light');
   });
 });

@@ -12,8 +12,16 @@ import {
 } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { animationsSettled, App, Session, artifactsDir, waitFor } from "./harness.js";
-import { byTestId, click, textOf, waitForText } from "./frame-support.js";
+import { App, Session, artifactsDir, waitFor } from "./harness.js";
+import {
+  byTestId,
+  click,
+  openContextMenu,
+  programWindows,
+  setTheme,
+  textOf,
+  waitForText,
+} from "./frame-support.js";
 
 let session;
 let app;
@@ -395,7 +403,7 @@ describe("menus", () => {
     const row = await rowOf("Keys target");
     const shown = () => app.log.split("Context menu shown:").length;
     const before = shown();
-    const windowsBefore = await programWindows();
+    const windowsBefore = await programWindows(session);
     await openContextMenu(row);
     await waitFor("the context menu", () => shown() > before);
     assert.deepEqual(labelsOf(lastLogged("Context menu shown:")), [
@@ -419,13 +427,13 @@ describe("menus", () => {
       // The native menu takes the page's look: shoot it over the dark page too.
       await shootMenu("context-menu-light", windowsBefore);
       await session.x("xdotool", "key", "Escape");
-      await setTheme("dark");
+      await setTheme(page, "dark");
       const again = shown();
       await openContextMenu(row);
       await waitFor("the context menu over the dark page", () => shown() > again);
       await shootMenu("context-menu-dark", windowsBefore);
       await session.x("xdotool", "key", "Escape");
-      await setTheme("light");
+      await setTheme(page, "light");
       const last = shown();
       await openContextMenu(row);
       await waitFor("the context menu again", () => shown() > last);
@@ -573,47 +581,10 @@ describe("palette and quick search", () => {
   });
 });
 
-/** Opens the context menu of a row; returns at once, while the native popup is up. */
-async function openContextMenu(row) {
-  // A right click through the debugging protocol waits for the page's answer, which comes
-  // only once the native popup closes; the page's own event, sent after this call returns,
-  // opens the same menu without holding the protocol.
-  await row.evaluate((element) => {
-    const box = element.getBoundingClientRect();
-    setTimeout(() =>
-      element.dispatchEvent(
-        new MouseEvent("contextmenu", {
-          bubbles: true,
-          cancelable: true,
-          button: 2,
-          clientX: box.x + 20,
-          clientY: box.y + box.height / 2,
-        }),
-      ),
-    );
-  });
-}
-
-/** The program's windows on screen (a native popup is one of its own). */
-async function programWindows() {
-  const ids = await session
-    .x("xdotool", "search", "--onlyvisible", "--classname", "pellix-desktop")
-    .catch(() => "");
-  return ids.split("\n").filter(Boolean).length;
-}
-
 /** Shoots the screen once the popup's window is up (the log names it a moment before). */
 async function shootMenu(name, windowsBefore) {
-  await waitFor("the menu window on screen", async () => (await programWindows()) > windowsBefore);
+  await waitFor("the menu window on screen", async () => (await programWindows(session)) > windowsBefore);
   await shoot(name);
-}
-
-async function setTheme(theme) {
-  await page.evaluate((theme) => {
-    document.documentElement.classList.remove("light", "dark");
-    document.documentElement.classList.add(theme);
-  }, theme);
-  await animationsSettled(page);
 }
 
 async function shoot(name) {
@@ -623,8 +594,8 @@ async function shoot(name) {
 
 async function shootBothThemes(name) {
   for (const theme of ["light", "dark"]) {
-    await setTheme(theme);
+    await setTheme(page, theme);
     await page.screenshot({ path: join(artifactsDir, `${name}-${theme}.png`) });
   }
-  await setTheme("light");
+  await setTheme(page, "light");
 }

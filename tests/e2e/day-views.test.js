@@ -10,8 +10,8 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { animationsSettled, App, Session, waitFor } from './harness.js';
-import { byTestId, click, pageScreenshot, waitForText } from './frame-support.js';
+import { App, Session, waitFor } from './harness.js';
+import { byTestId, click, pageScreenshot, setTheme, waitForText } from './frame-support.js';
 
 const pad = (n) => String(n).padStart(2, '0');
 const dayText = (offset) => {
@@ -363,11 +363,7 @@ describe('screenshots', () => {
 
   async function shoot(name) {
     for (const theme of ['light', 'dark']) {
-      await page.evaluate((theme) => {
-        document.documentElement.classList.remove('light', 'dark');
-        document.documentElement.classList.add(theme);
-      }, theme);
-      await animationsSettled(page);
+      await setTheme(page, theme);
       await pageScreenshot(page, `${name}-${theme}`);
     }
   }

@@ -3,7 +3,7 @@
 
 import { cpSync, mkdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { App, artifactsDir, repoRoot, waitFor } from './harness.js';
+import { animationsSettled, App, artifactsDir, repoRoot, waitFor } from './harness.js';
 
 export const sampleVault = join(repoRoot, 'examples/vault');
 // Git ignores the artifacts folder.
@@ -143,4 +143,44 @@ export async function clickSidebarEntry(page, kind, title) {
     return (await found.jsonValue()) === null ? null : found;
   });
   await handle.click();
+}
+
+/** Puts the page in the light or dark theme and waits until its colours have settled. */
+export async function setTheme(page, theme) {
+  await page.evaluate((theme) => {
+    document.documentElement.classList.remove('light', 'dark');
+    document.documentElement.classList.add(theme);
+  }, theme);
+  await animationsSettled(page);
+}
+
+/**
+ * Opens the context menu of an element; returns at once, while the native popup is up.
+ * A right click through the debugging protocol waits for the page's answer, which comes only
+ * once the native popup closes; the page's own event, sent after this call returns, opens the
+ * same menu without holding the protocol.
+ */
+export async function openContextMenu(element, offsetX = 20) {
+  await element.evaluate((element, offsetX) => {
+    const box = element.getBoundingClientRect();
+    setTimeout(() =>
+      element.dispatchEvent(
+        new MouseEvent('contextmenu', {
+          bubbles: true,
+          cancelable: true,
+          button: 2,
+          clientX: box.x + offsetX,
+          clientY: box.y + box.height / 2,
+        }),
+      ),
+    );
+  }, offsetX);
+}
+
+/** The program's windows on screen (a native popup is one of its own). */
+export async function programWindows(session) {
+  const ids = await session
+    .x('xdotool', 'search', '--onlyvisible', '--classname', 'pellix-desktop')
+    .catch(() => '');
+  return ids.split('\n').filter(Boolean).length;
 }

@@ -7,12 +7,13 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { animationsSettled, Session, waitFor } from "./harness.js";
+import { Session, waitFor } from "./harness.js";
 import {
   byTestId,
   click,
   clickSidebarEntry,
   pageScreenshot,
+  setTheme,
   startOnSampleVault,
   textOf,
   waitForText,
@@ -140,10 +141,10 @@ describe("area page", () => {
   test("screenshots of the area page in light and dark", async () => {
     await click(page, "collapsible-notes");
     for (const theme of ["light", "dark"]) {
-      await setTheme(theme);
+      await setTheme(page, theme);
       await pageScreenshot(page, `area-${theme}`);
     }
-    await setTheme("light");
+    await setTheme(page, "light");
   });
 });
 
@@ -153,10 +154,10 @@ describe("project page", () => {
     await waitForText(page, "header-title", "Billing Migration");
     await page.waitForSelector(byTestId("task-list"), { visible: true });
     for (const theme of ["light", "dark"]) {
-      await setTheme(theme);
+      await setTheme(page, theme);
       await pageScreenshot(page, `project-list-${theme}`);
     }
-    await setTheme("light");
+    await setTheme(page, "light");
 
     await click(page, "view-mode-kanban");
     await page.waitForSelector(byTestId("board"), { visible: true });
@@ -182,18 +183,11 @@ describe("project page", () => {
     assert.match(text, /Billing Migration/);
     assert.match(text, /Work/);
     for (const theme of ["light", "dark"]) {
-      await setTheme(theme);
+      await setTheme(page, theme);
       await pageScreenshot(page, `project-board-${theme}`);
     }
-    await setTheme("light");
+    await setTheme(page, "light");
     await click(page, "view-mode-list");
   });
 });
 
-async function setTheme(theme) {
-  await page.evaluate((theme) => {
-    document.documentElement.classList.remove("light", "dark");
-    document.documentElement.classList.add(theme);
-  }, theme);
-  await animationsSettled(page);
-}

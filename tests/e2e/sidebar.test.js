@@ -7,10 +7,11 @@ import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { animationsSettled, Session, waitFor } from "./harness.js";
+import { Session, waitFor } from "./harness.js";
 import {
   byTestId,
   pageScreenshot,
+  setTheme,
   startOnSampleVault,
   waitForText,
 } from "./frame-support.js";
@@ -275,11 +276,7 @@ describe("sidebar", () => {
     await (await entry("Billing Migration")).click();
     await waitForText(page, "header-title", "Billing Migration");
     for (const theme of ["light", "dark"]) {
-      await page.evaluate((theme) => {
-        document.documentElement.classList.remove("light", "dark");
-        document.documentElement.classList.add(theme);
-      }, theme);
-      await animationsSettled(page);
+      await setTheme(page, theme);
       await pageScreenshot(page, `sidebar-${theme}`);
     }
   });
