@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace pellix {
 namespace {
 
@@ -176,6 +178,25 @@ TEST(EntityParser, FileErrorsAreReportedByKind) {
     result = parse_entity_file(EntityKind::Task, (dir / "folder.md").string());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, VaultErrorKind::ReadError);
+}
+
+// Every scan reads its files on a pool of threads that end with it. Nothing the reader
+// keeps per thread may outlive its storage when such a thread ends: with the Windows
+// toolchain, a per-thread object with a destructor is torn down after its memory is freed.
+TEST(EntityParser, ThreadsThatReadFilesEndCleanly) {
+    TempDir dir;
+    const auto path = (dir / "task.md").string();
+    write_file(path, "---\ntitle: Short-lived\nstatus: inbox\n---\n" + std::string(4096, 'b'));
+    for (int round = 0; round < 200; ++round) {
+        std::string title;
+        std::thread reader([&] {
+            auto task = parse_entity_file(EntityKind::Task, path);
+            if (task)
+                title = std::get<Task>(*task).title;
+        });
+        reader.join();
+        ASSERT_EQ(title, "Short-lived");
+    }
 }
 
 TEST(VaultErrorJson, CarriesTypeFirstAndTheKindsFields) {

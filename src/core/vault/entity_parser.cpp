@@ -167,18 +167,16 @@ std::expected<Entity, VaultError> parse_entity_text(EntityKind kind, const std::
 }
 
 std::expected<Entity, VaultError> parse_entity_file(EntityKind kind, const std::string& path) {
-    // Scans read thousands of files per thread: one buffer per thread saves an allocation each.
-    thread_local std::string buffer;
+    // A buffer of its own per file: a per-thread one would be freed before its destructor runs
+    // when a scan's worker thread ends, with the Windows toolchain's thread-local storage.
+    std::string buffer;
     auto read = read_utf8_file_into(path, buffer);
     if (!read) {
         if (read.error().not_found)
             return std::unexpected(VaultError::file_not_found(path));
         return std::unexpected(VaultError::read_error(path, read.error().message));
     }
-    auto entity = parse_entity_text(kind, path, buffer);
-    if (buffer.capacity() > (1u << 20))
-        std::string().swap(buffer);  // a huge file's buffer is not kept
-    return entity;
+    return parse_entity_text(kind, path, buffer);
 }
 
 namespace {
