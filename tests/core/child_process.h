@@ -190,15 +190,25 @@ inline ChildProcess::ChildProcess(const std::string& program, const std::vector<
     startup.hStdOutput = child_out;
     startup.hStdError = child_err;
     PROCESS_INFORMATION info{};
-    const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
-                                          CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
-                                          environment.data(), nullptr, &startup, &info);
+    BOOL started = FALSE;
+    DWORD failure = ERROR_SUCCESS;
+    // wine now and then refuses a start with an internal error while another child it just
+    // ended is still being torn down; the next attempt goes through.
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        if (attempt > 0)
+            ::Sleep(50 * attempt);
+        started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
+                                   CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW,
+                                   environment.data(), nullptr, &startup, &info);
+        failure = started ? ERROR_SUCCESS : ::GetLastError();
+        if (failure != ERROR_INTERNAL_ERROR)
+            break;
+    }
     for (HANDLE handle : {child_in, child_out, child_err})
         if (handle && handle != INVALID_HANDLE_VALUE)
             ::CloseHandle(handle);
     if (!started)
-        throw std::runtime_error("CreateProcessW failed: " +
-                                 win::win32_error_text(::GetLastError()));
+        throw std::runtime_error("CreateProcessW failed: " + win::win32_error_text(failure));
     ::CloseHandle(info.hThread);
     process_ = info.hProcess;
     if (output_) {
