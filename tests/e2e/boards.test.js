@@ -129,13 +129,18 @@ describe('project board', () => {
     await page.keyboard.press('ArrowRight');
     await page.keyboard.up('Control');
     await waitForField('switch-invoice-reads-to-the-new-service', 'status', 'in-progress');
-    // The card keeps the focus in its new column, so the next move follows on.
-    await waitFor('the moved card focused', () =>
-      page.evaluate(
-        () =>
-          document.activeElement?.getAttribute('aria-label') ===
-          'Switch invoice reads to the new service',
-      ),
+    // The card keeps the focus in its new column, so the next move follows on. The card
+    // reaches that column once the page has the update's answer, which may come after the
+    // file is written: until then the focus is still on the card in its old column.
+    await waitFor('the moved card focused in its new column', () =>
+      page.evaluate(() => {
+        const focused = document.activeElement;
+        return (
+          focused?.getAttribute('aria-label') === 'Switch invoice reads to the new service' &&
+          focused.closest('[data-testid^="board-column-"]')?.getAttribute('data-testid') ===
+            'board-column-in-progress'
+        );
+      }),
     );
     await page.keyboard.down('Control');
     await page.keyboard.press('ArrowRight');
