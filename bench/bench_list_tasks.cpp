@@ -39,8 +39,7 @@ struct Fixture {
         const auto start = std::chrono::steady_clock::now();
         auto result = router.dispatch("list_tasks", nlohmann::json::object());
         const auto built = std::chrono::steady_clock::now();
-        const std::string text =
-            result->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        const std::string text = pellix::json_text(*result);
         const auto end = std::chrono::steady_clock::now();
         fmt::print("first list_tasks after the scan: records {:.1f} ms, text {:.1f} ms\n",
                    std::chrono::duration<double, std::milli>(built - start).count(),
@@ -68,8 +67,7 @@ void BM_ListTasksText(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto result = f.router.dispatch("list_tasks", nlohmann::json::object());
-        const std::string text =
-            result->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        const std::string text = pellix::json_text(*result);
         bytes = text.size();
         benchmark::DoNotOptimize(text);
     }

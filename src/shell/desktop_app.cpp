@@ -299,9 +299,8 @@ std::expected<void, std::string> DesktopApp::start() {
         *context_,
         StartupHooks{
             .install_shortcuts = [this]() -> std::expected<void, std::string> {
-                // Without X11 no global shortcut can exist; the program still
-                // works, only the quick entry window cannot be summoned from
-                // other programs.
+                // Without X11 no global shortcut can exist; the program still works, only
+                // the quick entry window cannot be summoned from other programs.
                 auto created = X11Shortcuts::create();
                 if (!created) {
                     log::error(kTarget, "Global shortcuts unavailable: {}", created.error());
@@ -312,9 +311,9 @@ std::expected<void, std::string> DesktopApp::start() {
                 return {};
             },
             .create_quick_pane = [this] { return createQuickPane(); },
-            // The windows open while the vault is read. On a large vault the
-            // page's longest wait is then the task list's text: the same thread
-            // writes it next, so that the page's first call finds it ready.
+            // The windows open while the vault is read. On a large vault the page's
+            // longest wait is then the task list's text: the same thread writes it next,
+            // so that the page's first call finds it ready.
             .run_vault_scan =
                 [this](std::function<void()> scan) {
                     const CommandSpec* list = router_.find("list_tasks");

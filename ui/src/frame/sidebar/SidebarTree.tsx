@@ -18,8 +18,9 @@ import { ProjectEntry } from './ProjectEntry';
 import { sidebarCollisions, useSidebarDrag } from './use-sidebar-drag';
 
 const NO_PROJECTS: Project[] = [];
-const settled = () => true;
 const NO_AREAS: Area[] = [];
+// Selects nothing from the task list: the tree only asks whether it has settled.
+const settled = () => true;
 
 // Entries move while a drag runs, so drop targets are measured on every change during a
 // drag; between drags nothing is measured, since hundreds of entries would each force a
