@@ -1,5 +1,7 @@
 import type { Menu, MenuItem } from '../platform';
+import { currentPlatform } from './platform-info';
 import { dynamicCommands, findCommand, getAllCommands, getCommandLabel } from './registry';
+import { shortcutOn } from './shortcuts';
 import type { Command, CommandContext, Translate } from './types';
 
 export const APP_NAME = 'Pellix';
@@ -32,6 +34,8 @@ function tidy(items: MenuItem[]): MenuItem[] {
  * field has focus.
  */
 export function buildAppMenu(context: CommandContext, t: Translate): Menu[] {
+  const platform = currentPlatform();
+  const accelerator = (command: Command) => shortcutOn(command, platform);
   const available = new Map(getAllCommands(context).map((command) => [command.id, command]));
   const item = (id: string, withAccelerator = true): MenuItem[] => {
     const command = available.get(id);
@@ -40,7 +44,7 @@ export function buildAppMenu(context: CommandContext, t: Translate): Menu[] {
       {
         id,
         label: getCommandLabel(command, t),
-        ...(withAccelerator && command.shortcut ? { accelerator: command.shortcut } : {}),
+        ...(withAccelerator && accelerator(command) ? { accelerator: accelerator(command) } : {}),
       },
     ];
   };

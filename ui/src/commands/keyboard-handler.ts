@@ -1,19 +1,24 @@
 import { currentPlatform } from './platform-info';
 import { executeCommand, getAllCommands } from './registry';
-import { matchesShortcut } from './shortcuts';
-import { hasTextFocus } from './text-focus';
+import { matchesShortcut, shortcutOn } from './shortcuts';
+import { isTyping } from './text-focus';
 import type { CommandContext } from './types';
 
 /**
- * The command whose shortcut a key press fires, or null. While a text field has focus no
- * shortcut fires, so typing, copying and deleting words keep their usual meaning.
+ * The command whose shortcut a key press fires, or null. While any text field has focus,
+ * the palette's and quick search's own fields included, a key is the field's: typing,
+ * copying and deleting words keep their usual meaning. Only the commands that open or close
+ * the palette and quick search themselves fire from a field.
  */
 export function commandForKey(event: KeyboardEvent, context: CommandContext): string | null {
-  if (event.defaultPrevented || hasTextFocus()) return null;
+  if (event.defaultPrevented) return null;
+  const typing = isTyping();
   const platform = currentPlatform();
-  const command = getAllCommands(context).find(
-    (candidate) => candidate.shortcut && matchesShortcut(event, candidate.shortcut, platform),
-  );
+  const command = getAllCommands(context).find((candidate) => {
+    if (typing && !candidate.firesInTextFields) return false;
+    const shortcut = shortcutOn(candidate, platform);
+    return shortcut !== undefined && matchesShortcut(event, shortcut, platform);
+  });
   return command?.id ?? null;
 }
 

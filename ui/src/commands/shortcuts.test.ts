@@ -37,7 +37,7 @@ describe('matchesShortcut on Linux and Windows', () => {
     ['Ctrl+CmdOrCtrl+F', press('f', { ctrlKey: true }), true],
     ['Ctrl+CmdOrCtrl+F', press('f'), false],
     ['Shift+CmdOrCtrl+D', press('D', { ctrlKey: true, shiftKey: true }), true],
-    // The defer chord equals the due chord here.
+    // Control adds nothing to the primary modifier here: macOS's defer chord is Ctrl+Shift+D.
     ['Ctrl+Shift+CmdOrCtrl+D', press('D', { ctrlKey: true, shiftKey: true }), true],
     ['CmdOrCtrl+Backspace', press('Backspace', { ctrlKey: true }), true],
     ['Alt+CmdOrCtrl+C', press('c', { ctrlKey: true, altKey: true }), true],

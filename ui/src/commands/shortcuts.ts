@@ -1,4 +1,5 @@
 import type { OsPlatform } from '../platform';
+import type { Command } from './types';
 
 export interface Accelerator {
   primary: boolean;
@@ -92,6 +93,26 @@ export function matchesAccelerator(
 
 export function matchesShortcut(press: KeyPress, shortcut: string, platform: OsPlatform): boolean {
   return matchesAccelerator(press, parseAccelerator(shortcut), platform);
+}
+
+/**
+ * The defer date picker's chord, in the main window and the quick entry window alike. On
+ * macOS it adds Control to the due date's Shift+Command+D; elsewhere Control is the primary
+ * modifier itself, so that chord would be the due date's, and Alt takes its place.
+ */
+export const DEFER_DATE_SHORTCUT = {
+  macos: 'Ctrl+Shift+CmdOrCtrl+D',
+  other: 'Alt+Shift+CmdOrCtrl+D',
+} as const;
+
+/** The accelerator text of a command's shortcut on a platform, or undefined without one. */
+export function shortcutOn(
+  command: Pick<Command, 'shortcut'>,
+  platform: OsPlatform,
+): string | undefined {
+  const { shortcut } = command;
+  if (shortcut === undefined || typeof shortcut === 'string') return shortcut;
+  return platform === 'macos' ? shortcut.macos : shortcut.other;
 }
 
 const PC_KEY_NAMES: Record<string, string> = {

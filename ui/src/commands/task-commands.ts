@@ -5,15 +5,16 @@ import { unwrapReference } from '../rules/references';
 import type { FocusField } from '../state/task-detail-store';
 import { todayDateString } from '../text/dates';
 import { translate } from '../text/i18n';
+import { DEFER_DATE_SHORTCUT } from './shortcuts';
 import { requireTarget, targetTask, taskTest } from './targets';
-import type { Command, CommandContext } from './types';
+import type { Command, CommandContext, Shortcut } from './types';
 
 const TASK_SURFACES = { appMenu: 'Edit', contextMenu: ['task'] } as const;
 
 const taskCommand = (
   id: string,
   key: string,
-  shortcut: string | null,
+  shortcut: Shortcut | null,
   keywords: string[],
   execute: (context: CommandContext) => unknown,
 ): Command => ({
@@ -133,12 +134,10 @@ export const taskCommands: Command[] = [
     ['due', 'deadline', 'date', 'edit'],
     focus('due'),
   ),
-  // Off macOS this chord equals the due date's, which is registered first and wins; the
-  // command stays in the palette and the menus.
   taskCommand(
     'edit-defer-date',
     'editDeferDate',
-    'Ctrl+Shift+CmdOrCtrl+D',
+    DEFER_DATE_SHORTCUT,
     ['defer', 'delay', 'snooze', 'date', 'edit'],
     focus('defer'),
   ),

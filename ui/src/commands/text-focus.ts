@@ -1,4 +1,8 @@
-/** Marks the palette's search field, which does not count as text focus for commands. */
+/**
+ * Marks the palette's search field. While it has focus the palette still lists the task and
+ * file commands of the open task, so for availability it does not count as text focus; the
+ * keys typed into it are the field's all the same.
+ */
 export const PALETTE_INPUT_ATTRIBUTE = 'data-command-palette-input';
 
 const NON_TEXT_INPUTS = new Set([
@@ -22,7 +26,15 @@ export function isTextElement(element: Element | null): boolean {
   return element instanceof HTMLElement && element.isContentEditable;
 }
 
-/** Whether keyboard focus is in a text field other than the palette's search field. */
+/** Whether keyboard focus is in any text field, the palette's own search field included. */
+export function isTyping(doc: Document = document): boolean {
+  return isTextElement(doc.activeElement);
+}
+
+/**
+ * Text focus as the commands' availability tests see it: focus in a text field other than
+ * the palette's search field.
+ */
 export function hasTextFocus(doc: Document = document): boolean {
   const active = doc.activeElement;
   if (!active || active.hasAttribute(PALETTE_INPUT_ATTRIBUTE)) return false;

@@ -48,6 +48,12 @@ export interface CommandSurfaces {
   appMenu?: AppMenuName;
 }
 
+/**
+ * An accelerator text, or one for macOS and one for the other platforms where a chord that
+ * is free on macOS would coincide with another command's elsewhere.
+ */
+export type Shortcut = string | { macos: string; other: string };
+
 export interface Command {
   id: string;
   /** A string-table key, or "_dynamic:" followed by a literal label. */
@@ -55,7 +61,9 @@ export interface Command {
   descriptionKey?: string;
   icon?: string;
   group?: string;
-  shortcut?: string;
+  shortcut?: Shortcut;
+  /** The shortcut fires while a text field has focus (opening and closing the overlays). */
+  firesInTextFields?: boolean;
   keywords?: string[];
   surfaces?: CommandSurfaces;
   isAvailable?: (context: CommandContext) => boolean;

@@ -4,12 +4,24 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { executeCommand, getAllCommands, getCommandLabel } from '../commands';
 import { currentPlatform } from '../commands/platform-info';
-import { formatShortcut } from '../commands/shortcuts';
+import { formatShortcut, shortcutOn } from '../commands/shortcuts';
 import { PALETTE_INPUT_ATTRIBUTE } from '../commands/text-focus';
 import { groupForPalette } from '../commands/palette-groups';
+import type { Command } from '../commands/types';
 import { useCommandContext } from '../commands/use-commands';
+import type { OsPlatform } from '../platform';
 import { useUiStore } from '../state/ui-store';
 import { CommandIcon } from './CommandIcon';
+
+function ShortcutHint({ command, platform }: { command: Command; platform: OsPlatform }) {
+  const shortcut = shortcutOn(command, platform);
+  if (!shortcut) return null;
+  return (
+    <kbd className="ml-auto shrink-0 rounded border border-line px-1.5 font-sans text-[11px] text-muted">
+      {formatShortcut(shortcut, platform)}
+    </kbd>
+  );
+}
 
 /** The modal list of commands, filtered by the registry and shown as it orders them. */
 export function CommandPalette() {
@@ -90,11 +102,7 @@ export function CommandPalette() {
                           {t(command.descriptionKey)}
                         </span>
                       )}
-                      {command.shortcut && (
-                        <kbd className="ml-auto shrink-0 rounded border border-line px-1.5 font-sans text-[11px] text-muted">
-                          {formatShortcut(command.shortcut, platform)}
-                        </kbd>
-                      )}
+                      <ShortcutHint command={command} platform={platform} />
                     </Cmdk.Item>
                   ))}
                 </Cmdk.Group>

@@ -5,7 +5,6 @@ import { Dialog } from 'radix-ui';
 import { useDeferredValue, useMemo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { findByLinkText, homeView, stripLinkBrackets } from '../commands/home-view';
-import { PALETTE_INPUT_ATTRIBUTE } from '../commands/text-focus';
 import { useCommandContext } from '../commands/use-commands';
 import { StatusPill } from '../components/card/StatusPill';
 import { areasQuery, projectsQuery, tasksQuery } from '../data/vault-queries';
@@ -144,7 +143,6 @@ export function QuickSearch() {
           </Dialog.Description>
           <Cmdk shouldFilter={false} vimBindings={false} loop label={t('quickSearch.title')}>
             <Cmdk.Input
-              {...{ [PALETTE_INPUT_ATTRIBUTE]: '' }}
               value={query}
               onValueChange={setQuery}
               placeholder={t('quickSearch.placeholder')}
