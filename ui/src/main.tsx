@@ -7,6 +7,7 @@ import { preferencesQuery } from './data/preferences';
 import { areasQuery, projectsQuery, tasksQuery } from './data/vault-queries';
 import { vaultConfiguredQuery } from './data/vault-status';
 import { useNavigationStore } from './state/navigation-store';
+import { cleanUpOldRecoveryFiles } from './state/recovery-cleanup';
 import { scheduleUpdateCheckAtStart } from './state/updates';
 import { os } from './platform';
 import { initialiseLanguage } from './text/language';
@@ -26,6 +27,7 @@ async function start(): Promise<void> {
     if (selection) useNavigationStore.getState().navigate(selection);
   }
   const client = createQueryClient();
+  void cleanUpOldRecoveryFiles();
   const configured = client.fetchQuery(vaultConfiguredQuery).catch(() => false);
   const preferences = await client.fetchQuery(preferencesQuery).catch(() => null);
   await initialiseLanguage(preferences?.language ?? null, () => os.locale());

@@ -1,5 +1,6 @@
 import type { EntityOption } from '../components/EntityPicker';
 import type { Area, Project } from '../platform';
+import { isActiveArea } from '../rules/membership';
 
 function withSelectedFirst<T extends { id: string; title: string }>(
   offered: readonly T[],
@@ -20,10 +21,13 @@ export function projectOptions(projects: readonly Project[], selected: string | 
   );
 }
 
-/** Active areas; a chosen archived area stays visible as the first option. */
+/**
+ * Every area that is not archived, as the sidebar lists them (an area may have no status at
+ * all); a chosen archived area stays visible as the first option.
+ */
 export function areaOptions(areas: readonly Area[], selected: string | null) {
   return withSelectedFirst(
-    areas.filter((area) => area.status === 'active'),
+    areas.filter(isActiveArea),
     areas,
     selected,
   );

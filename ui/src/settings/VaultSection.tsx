@@ -97,7 +97,7 @@ export function VaultSection({ editor }: { editor: PreferencesEditor }) {
             onClick={() => void chooseDummyVault()}
             className={buttonClass}
           >
-            {t('preferences.vault.chooseDummyVault')}
+            {t('preferences.vault.useDummyVault')}
           </button>
         )}
       </div>
