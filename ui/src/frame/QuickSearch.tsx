@@ -4,25 +4,18 @@ import { Calendar, Flag, Hourglass } from 'lucide-react';
 import { Dialog } from 'radix-ui';
 import { useDeferredValue, useMemo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { findByLinkText, homeView, stripLinkBrackets } from '../commands/home-view';
 import { useCommandContext } from '../commands/use-commands';
 import { StatusPill } from '../components/card/StatusPill';
 import { areasQuery, projectsQuery, tasksQuery } from '../data/vault-queries';
 import type { Area, Project, Task } from '../platform';
 import { rankByTitle } from '../rules/fuzzy-rank';
+import { taskHome } from '../rules/task-home';
 import { useUiStore } from '../state/ui-store';
 import { formatRelativeDate, isOverdueDate } from '../text/dates';
 import { taskStatusColor, taskStatusLabelKey } from '../text/statuses';
+import { placeName } from './place-name';
 
 export const QUICK_SEARCH_LIMIT = 50;
-
-/** The project's name, or the area's, as the cache spells it when it knows the entity. */
-function placeName(task: Task, projects: Project[], areas: Area[]): string | null {
-  if (task.project)
-    return findByLinkText(projects, task.project)?.title ?? stripLinkBrackets(task.project);
-  if (task.area) return findByLinkText(areas, task.area)?.title ?? stripLinkBrackets(task.area);
-  return null;
-}
 
 function Meta({
   icon,
@@ -119,7 +112,7 @@ export function QuickSearch() {
   };
 
   const choose = (task: Task) => {
-    const home = homeView(task, projects, areas);
+    const home = taskHome(task, projects, areas);
     if (home.type === 'nav') context.navigateToView(home.id);
     else if (home.type === 'project') context.navigateToProject(home.id);
     else if (home.type === 'area') context.navigateToArea(home.id);

@@ -20,7 +20,12 @@ describe('quick entry keys', () => {
     ['Ctrl+Shift+D', key('D', { ctrl: true, shift: true }), false, 'due'],
     ['Cmd+Ctrl+Shift+D on macOS', key('D', { meta: true, ctrl: true, shift: true }), true, 'defer'],
     ['Cmd+Shift+D on macOS', key('D', { meta: true, shift: true }), true, 'due'],
-    ['Ctrl+Alt+Shift+D off macOS', key('D', { ctrl: true, alt: true, shift: true }), false, 'defer'],
+    [
+      'Ctrl+Alt+Shift+D off macOS',
+      key('D', { ctrl: true, alt: true, shift: true }),
+      false,
+      'defer',
+    ],
     ['Ctrl+S', key('s', { ctrl: true }), false, 'status'],
     ['Ctrl+Enter', key('Enter', { ctrl: true }), false, 'save'],
     ['Meta+Enter', key('Enter', { meta: true }), false, 'save'],

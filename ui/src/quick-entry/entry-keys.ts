@@ -33,7 +33,8 @@ interface KeyEventLike {
  */
 export function entryKeyAction(event: KeyEventLike, mac: boolean): EntryKeyAction | null {
   if (event.key === 'Escape') return 'escape';
-  for (const { action, chord } of mac ? MAC_CHORDS : OTHER_CHORDS) if (matchesChord(chord, event, mac)) return action;
+  for (const { action, chord } of mac ? MAC_CHORDS : OTHER_CHORDS)
+    if (matchesChord(chord, event, mac)) return action;
   if (event.key === 'Enter' && !event.altKey) {
     const meta = event.metaKey || (!mac && event.ctrlKey);
     if (meta && event.shiftKey) return 'toggle-notes';

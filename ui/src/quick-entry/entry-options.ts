@@ -26,9 +26,5 @@ export function projectOptions(projects: readonly Project[], selected: string | 
  * all); a chosen archived area stays visible as the first option.
  */
 export function areaOptions(areas: readonly Area[], selected: string | null) {
-  return withSelectedFirst(
-    areas.filter(isActiveArea),
-    areas,
-    selected,
-  );
+  return withSelectedFirst(areas.filter(isActiveArea), areas, selected);
 }

@@ -26,7 +26,7 @@ const stored = makeTask({
   id: 't9',
   title: 'Stored',
   status: 'ready',
-  project: '[[alpha]]',
+  project: '[[Alpha]]',
   path: '/v/tasks/Stored.md',
 });
 

@@ -6,10 +6,10 @@ import { queryKeys } from '../data/query-keys';
 import { markOwnWrite } from '../data/recent-write';
 import type { Area, Project, Task } from '../platform';
 import type { DeepLinkCommand, LinkView, NewTaskLinkOptions } from '../rules/deep-link';
+import { taskHome } from '../rules/task-home';
 import { openTask } from './actions';
 import { useNavigationStore } from './navigation-store';
 import { exhaustive, type Selection } from './selection';
-import { taskHomeSelection } from './task-home';
 
 /** How a link ended; `reason` says why one failed, for the log. */
 export type DeepLinkOutcome = { ok: true } | { ok: false; reason: string };
@@ -32,7 +32,7 @@ function openPath(client: QueryClient, path: string): DeepLinkOutcome {
   const task = cached<Task>(client, queryKeys.tasks).find((t) => t.path === path);
   const navigate = useNavigationStore.getState().navigate;
   if (task) {
-    navigate(taskHomeSelection(task, projects, areas));
+    navigate(taskHome(task, projects, areas));
     openTask(task.id);
     return { ok: true };
   }

@@ -18,7 +18,9 @@ function sourceFiles(dir: string): string[] {
 
 const keys = Object.keys(stringsEn);
 // A plural key such as "attention.entry" is stored as "attention.entry_one", "_other", ...
-const known = new Set(keys.flatMap((key) => [key, key.replace(/_(zero|one|two|few|many|other)$/, '')]));
+const known = new Set(
+  keys.flatMap((key) => [key, key.replace(/_(zero|one|two|few|many|other)$/, '')]),
+);
 const namespaces = new Set(keys.map((key) => key.slice(0, key.indexOf('.'))));
 
 const KEY_LITERAL = /(['"])([a-z][A-Za-z0-9]*(?:\.[A-Za-z0-9_]+)+)\1/g;
