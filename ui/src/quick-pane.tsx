@@ -1,6 +1,7 @@
 import { Tooltip } from 'radix-ui';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { installEngineMenuGuard } from './commands/engine-menu-guard';
 import { listen } from './platform';
 import { QuickEntryFailure } from './quick-entry/QuickEntryFailure';
 import { QuickEntryForm } from './quick-entry/QuickEntryForm';
@@ -11,6 +12,7 @@ import './text/i18n';
 
 // The quick entry window holds no theme provider: it follows what the main window stored.
 applyStoredTheme();
+installEngineMenuGuard();
 listen('theme-changed', () => applyStoredTheme());
 fitWindowToCard();
 

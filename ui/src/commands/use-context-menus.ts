@@ -4,6 +4,8 @@ import { queryKeys } from '../data/query-keys';
 import { menus, type Area, type Project, type Task } from '../platform';
 import { translate } from '../text/i18n';
 import { createContextMenus } from './context-menu';
+import { installEngineMenuGuard } from './engine-menu-guard';
+import { isTextElement } from './text-focus';
 import type { CommandContext, ContextMenuTarget } from './types';
 
 const ENTITY_ATTRIBUTES = [
@@ -12,13 +14,40 @@ const ENTITY_ATTRIBUTES = [
   ['area', 'data-area-id', queryKeys.areas],
 ] as const;
 
+const HOLDER = ENTITY_ATTRIBUTES.map(([, attribute]) => `[${attribute}]`).join(',');
+
 /**
- * Opens the native context menu of the task, project or area under a right click: any
- * element carrying `data-task-id`, `data-project-id` or `data-area-id` offers its entity's
- * menu; the nearest such element wins. Text fields keep the web engine's own menu.
+ * Marks an entity's element whose controls (pickers, buttons, fields) are not the entity
+ * itself: a right click on one of them opens no entity menu. The detail panel and the main
+ * view's header carry it; a row or a sidebar entry, the entity as a whole, does not.
+ */
+export const MENU_OUTSIDE_CONTROLS = { 'data-context-menu': 'outside-controls' } as const;
+
+const CONTROLS =
+  'button, a[href], input, textarea, select, [role="button"], [role="combobox"], [role="listbox"], [role="menu"], [role="radiogroup"], [role="dialog"]';
+
+/**
+ * The entity whose menu a right click on the element opens: the nearest element carrying
+ * `data-task-id`, `data-project-id` or `data-area-id`, unless the click is on a control
+ * inside a holder marked `MENU_OUTSIDE_CONTROLS`.
+ */
+export function menuHolder(element: Element): Element | null {
+  const holder = element.closest(HOLDER);
+  if (!holder) return null;
+  if (holder.getAttribute('data-context-menu') === 'outside-controls') {
+    const control = element.closest(CONTROLS);
+    if (control && holder.contains(control)) return null;
+  }
+  return holder;
+}
+
+/**
+ * Opens the native context menu of the task, project or area under a right click, and keeps
+ * the web engine's own menu out of the window (text fields keep its editing menu).
  */
 export function useContextMenus(context: CommandContext): void {
   const client = useQueryClient();
+  useEffect(() => installEngineMenuGuard(), []);
   useEffect(() => {
     const contextMenus = createContextMenus(
       {
@@ -28,10 +57,7 @@ export function useContextMenus(context: CommandContext): void {
       },
       translate,
     );
-    const targetOf = (element: Element): ContextMenuTarget | null => {
-      const selector = ENTITY_ATTRIBUTES.map(([, attribute]) => `[${attribute}]`).join(',');
-      const holder = element.closest(selector);
-      if (!holder) return null;
+    const targetOf = (holder: Element): ContextMenuTarget | null => {
       for (const [type, attribute, key] of ENTITY_ATTRIBUTES) {
         const id = holder.getAttribute(attribute);
         if (id === null) continue;
@@ -43,8 +69,9 @@ export function useContextMenus(context: CommandContext): void {
     };
     const onContextMenu = (event: MouseEvent) => {
       const element = event.target as Element | null;
-      if (!element || element.closest('input, textarea, [contenteditable="true"]')) return;
-      const target = targetOf(element);
+      if (!element || isTextElement(element)) return;
+      const holder = menuHolder(element);
+      const target = holder && targetOf(holder);
       if (!target) return;
       event.preventDefault();
       void contextMenus.show(context, target);

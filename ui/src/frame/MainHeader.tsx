@@ -1,5 +1,6 @@
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
+import { MENU_OUTSIDE_CONTROLS } from '../commands/use-context-menus';
 import { useEntitySelectors } from '../data/use-entity-selectors';
 import { AreaBadges } from './AreaBadges';
 import { headerTitle } from './header-title';
@@ -7,8 +8,16 @@ import { IconButton } from '../components/IconButton';
 import { useNavigationStore } from '../state/navigation-store';
 import { ProjectStatusMenu } from './ProjectStatusMenu';
 import { useNavigationActions } from '../state/use-navigation-actions';
+import type { Selection } from '../state/selection';
 import { viewModeKeyOf } from '../state/view-mode-store';
 import { ViewModeSwitch } from './ViewModeSwitch';
+
+function entityHolder(selection: Selection) {
+  if (selection.type === 'area') return { 'data-area-id': selection.id, ...MENU_OUTSIDE_CONTROLS };
+  if (selection.type === 'project')
+    return { 'data-project-id': selection.id, ...MENU_OUTSIDE_CONTROLS };
+  return {};
+}
 
 export function MainHeader() {
   const { t } = useTranslation();
@@ -23,6 +32,8 @@ export function MainHeader() {
   return (
     <div
       data-testid="main-header"
+      // A right click on the header of an area or a project page offers that entity's menu.
+      {...entityHolder(selection)}
       className="flex h-14 shrink-0 items-center gap-3 border-b border-line px-4"
     >
       <div className="flex items-center gap-0.5">

@@ -1,6 +1,6 @@
 import { ChevronDown } from 'lucide-react';
 import { DropdownMenu } from 'radix-ui';
-import { Fragment, useState, type SyntheticEvent } from 'react';
+import { Fragment, useState, type FocusEvent, type SyntheticEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { TaskStatus } from '../../platform';
 import { TASK_STATUS_GROUPS, taskStatusColor, taskStatusLabelKey } from '../../text/statuses';
@@ -16,6 +16,16 @@ interface StatusPickerProps {
 
 // The menu lives in a portal, but React bubbles its events to the card that holds it.
 const keep = (event: SyntheticEvent) => event.stopPropagation();
+
+/**
+ * The menu takes the focus itself when it opens (a keyboard open then moves it to the first
+ * item). Once that is done, the current status takes it instead, so the arrows step from it.
+ */
+const highlightCurrent = (event: FocusEvent<HTMLDivElement>) => {
+  if (event.target !== event.currentTarget) return;
+  const menu = event.currentTarget;
+  queueMicrotask(() => menu.querySelector<HTMLElement>('[data-current]')?.focus());
+};
 
 /** The task's status as a coloured pill; choosing another one sends it at once. */
 export function StatusPicker({ status, onChange, open, onOpenChange }: StatusPickerProps) {
@@ -85,6 +95,7 @@ export function StatusPicker({ status, onChange, open, onOpenChange }: StatusPic
           onPointerDown={keep}
           onKeyDown={keep}
           onContextMenu={keep}
+          onFocus={highlightCurrent}
           className="z-50 min-w-36 rounded-lg border border-line bg-app p-1 shadow-[var(--shadow)]"
         >
           {TASK_STATUS_GROUPS.map((group, index) => (

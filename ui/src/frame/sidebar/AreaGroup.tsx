@@ -33,9 +33,11 @@ export function AreaGroup({ area, ringed, folded, children }: AreaGroupProps) {
     areaId: area.id,
   });
   return (
-    <div data-testid="sidebar-area-group" data-area-id={area.id} className="flex flex-col gap-px">
+    <div data-testid="sidebar-area-group" className="flex flex-col gap-px">
       <div
         ref={droppable.setNodeRef}
+        // The header alone offers the area's menu; the projects below offer their own.
+        data-area-id={area.id}
         data-ringed={ringed || undefined}
         data-dragging={draggable.isDragging || undefined}
         className={`${entryClass(selected)} pr-0.5 data-[dragging]:opacity-50 data-[ringed]:shadow-[inset_0_0_0_1.5px_var(--accent)]`}

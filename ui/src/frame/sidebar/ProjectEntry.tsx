@@ -43,6 +43,7 @@ export const ProjectEntry = memo(function ProjectEntry({
       {...draggable.attributes}
       {...draggable.listeners}
       data-testid={`nav-project-${project.id}`}
+      data-project-id={project.id}
       data-group={group}
       data-dragging={draggable.isDragging || undefined}
       aria-current={selected || undefined}

@@ -1,5 +1,6 @@
-import { useEffect, useRef, useState, type MouseEvent } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { MENU_OUTSIDE_CONTROLS } from '../../commands/use-context-menus';
 import { CompletionCheckbox } from '../../components/CompletionCheckbox';
 import { useOpenTask } from '../../data/use-open-task';
 import { useUpdateTask } from '../../data/use-writes';
@@ -11,19 +12,8 @@ import { DetailFields, type OpenPicker } from './DetailFields';
 import { DetailFooter } from './DetailFooter';
 import { TitleField, type TitleFieldHandle } from './TitleField';
 
-/** Opens the task context menu; the app hands it in once the menu exists. */
-export type TaskContextMenuHandler = (task: Task, event: MouseEvent) => void;
-
-interface TaskDetailPanelProps {
-  onTaskContextMenu?: TaskContextMenuHandler;
-}
-
-// Right-clicks on these keep their own (or the browser's editing) menu.
-const OWN_MENU =
-  'button, input, textarea, select, [role="combobox"], [role="listbox"], [role="menu"], [role="dialog"], [contenteditable="true"]';
-
 /** The right panel: the open task in full, every field editable. */
-export function TaskDetailPanel({ onTaskContextMenu }: TaskDetailPanelProps) {
+export function TaskDetailPanel() {
   const { t } = useTranslation();
   const openTaskId = useTaskDetailStore((state) => state.openTaskId);
   const task = useOpenTask(openTaskId);
@@ -38,15 +28,10 @@ export function TaskDetailPanel({ onTaskContextMenu }: TaskDetailPanelProps) {
     );
   }
   // One set of fields per task: switching tasks starts the title and body afresh.
-  return <TaskDetail key={task.id} task={task} onTaskContextMenu={onTaskContextMenu} />;
+  return <TaskDetail key={task.id} task={task} />;
 }
 
-interface TaskDetailProps {
-  task: Task;
-  onTaskContextMenu?: TaskContextMenuHandler;
-}
-
-function TaskDetail({ task, onTaskContextMenu }: TaskDetailProps) {
+function TaskDetail({ task }: { task: Task }) {
   const { t } = useTranslation();
   const update = useUpdateTask();
   const [openPicker, setOpenPicker] = useState<OpenPicker>(null);
@@ -63,19 +48,13 @@ function TaskDetail({ task, onTaskContextMenu }: TaskDetailProps) {
 
   const send = (fields: Omit<TaskUpdate, 'id'>) => update.mutate({ id: task.id, ...fields });
 
-  const onContextMenu = (event: MouseEvent) => {
-    if (!onTaskContextMenu) return;
-    if ((event.target as Element).closest(OWN_MENU)) return;
-    event.preventDefault();
-    onTaskContextMenu(task, event);
-  };
-
   return (
     <section
       aria-label={t('taskDetail.label')}
       data-testid="task-detail"
+      // A right click on the panel offers the task's menu; its fields and pickers keep theirs.
       data-task-id={task.id}
-      onContextMenu={onContextMenu}
+      {...MENU_OUTSIDE_CONTROLS}
       className="flex h-full min-h-0 flex-col gap-2 overflow-y-auto bg-app pt-4"
     >
       <div className="flex items-start gap-2.5 px-4">
