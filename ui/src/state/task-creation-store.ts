@@ -23,6 +23,13 @@ interface TaskCreationState {
   activeListHandler: CreateHandler | null;
   activeListSelectedTaskId: string | null;
   activeListCallbacks: Pick<ActiveList, 'setEditingTaskId' | 'setSelectedIndex' | 'taskCount'>;
+  /**
+   * The task the New Task command has just made, until the list that puts it into title
+   * editing takes it: cancelling that first edit abandons the task, as Ctrl+N in a list does.
+   */
+  draftTaskId: string | null;
+  /** Whether the id is the command's fresh task; it stops being one once asked for. */
+  takeDraft: (id: string) => boolean;
   registerViewDefault: (entry: ViewDefault | null) => void;
   activateList: (listId: string, list: ActiveList) => void;
   deactivateList: (listId: string) => void;
@@ -38,6 +45,12 @@ export const useTaskCreationStore = create<TaskCreationState>()((set, get) => ({
   activeListHandler: null,
   activeListSelectedTaskId: null,
   activeListCallbacks: {},
+  draftTaskId: null,
+  takeDraft: (id) => {
+    if (get().draftTaskId !== id) return false;
+    set({ draftTaskId: null });
+    return true;
+  },
   registerViewDefault: (entry) =>
     set({
       viewDefaultHandler: entry?.handler ?? null,
@@ -64,12 +77,18 @@ export const useTaskCreationStore = create<TaskCreationState>()((set, get) => ({
     const state = get();
     if (state.activeListHandler) {
       const id = await state.activeListHandler(state.activeListSelectedTaskId);
-      if (id) state.activeListCallbacks.setEditingTaskId?.(id);
+      if (id) {
+        set({ draftTaskId: id });
+        state.activeListCallbacks.setEditingTaskId?.(id);
+      }
       return id ?? null;
     }
     if (state.viewDefaultHandler) {
       const id = await state.viewDefaultHandler(null);
-      if (id) state.viewDefaultOnTaskCreated?.(id);
+      if (id) {
+        set({ draftTaskId: id });
+        state.viewDefaultOnTaskCreated?.(id);
+      }
       return id ?? null;
     }
     return null;

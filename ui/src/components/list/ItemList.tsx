@@ -171,7 +171,16 @@ export function ItemList(props: ItemListProps) {
     return id ?? null;
   });
   const selectByIndex = useStableCallback((index: number) => setSelectedIndex(index));
-  const editByKey = useStableCallback((key: string) => setEditingKey(key));
+  // A task the New Task command made is abandoned when its first edit is cancelled.
+  const adoptDraft = (key: string) => {
+    if (useTaskCreationStore.getState().takeDraft(key)) {
+      created.current = { id: key, previous: latest.current.selectedIndex };
+    }
+  };
+  const editByKey = useStableCallback((key: string) => {
+    adoptDraft(key);
+    setEditingKey(key);
+  });
 
   useEffect(() => {
     if (!selectedKey) return;
@@ -200,6 +209,7 @@ export function ItemList(props: ItemListProps) {
     if (!autoEditItemId) return;
     const index = keys.indexOf(autoEditItemId);
     if (index < 0) return;
+    adoptDraft(autoEditItemId);
     setSelectedIndex(index);
     setEditingKey(autoEditItemId);
     latest.current.props.onAutoEditConsumed?.();
