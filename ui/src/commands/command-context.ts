@@ -3,7 +3,7 @@ import { toast } from 'sonner';
 import { addTaskToCache, updateTaskInCache } from '../data/cache-operations';
 import { queryKeys } from '../data/query-keys';
 import { opener, type AppPreferences, type Area, type Project, type Task } from '../platform';
-import { deleteTaskFromCache, focusField, openTask } from '../state/actions';
+import { deleteTaskFromCache, focusField, focusTaskRow, openTask } from '../state/actions';
 import { useNavigationStore } from '../state/navigation-store';
 import { useTaskDetailStore } from '../state/task-detail-store';
 import { useUiStore } from '../state/ui-store';
@@ -57,6 +57,7 @@ export function createCommandContext(client: QueryClient): CommandContext {
     },
     openTask: (id) => openTask(id),
     focusField: (field) => focusField(field),
+    focusTaskRow: (id) => focusTaskRow(id),
     updateTaskInCache: (task) => updateTaskInCache(client, task.id, task),
     addTaskToCache: (task) => addTaskToCache(client, task),
     deleteTaskFromCache: (id) => deleteTaskFromCache(client, id),

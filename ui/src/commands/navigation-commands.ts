@@ -60,6 +60,17 @@ export const navigationCommands: Command[] = [
     execute: (context) => context.goForward(),
   },
   {
+    id: 'focus-task-row',
+    labelKey: 'commands.focusTaskRow.label',
+    descriptionKey: 'commands.focusTaskRow.description',
+    group: 'navigation',
+    keywords: ['list', 'row', 'focus', 'task', 'leave', 'panel'],
+    isAvailable: (context) => context.selectedTaskId !== null,
+    execute: (context) => {
+      if (context.selectedTaskId !== null) context.focusTaskRow(context.selectedTaskId);
+    },
+  },
+  {
     id: 'open-preferences',
     labelKey: 'commands.openPreferences.label',
     descriptionKey: 'commands.openPreferences.description',

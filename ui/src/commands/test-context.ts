@@ -41,6 +41,7 @@ export function testContext(
       openTaskId = id;
     }),
     focusField: vi.fn(),
+    focusTaskRow: vi.fn(),
     updateTaskInCache: vi.fn(),
     addTaskToCache: vi.fn(),
     deleteTaskFromCache: vi.fn(),

@@ -33,6 +33,8 @@ export interface CommandContext {
   getSelectedTask(): Task | null;
   openTask(id: string): void;
   focusField(field: FocusField): void;
+  /** Selects the task's row in the list on screen and gives that list the focus. */
+  focusTaskRow(id: string): void;
   updateTaskInCache(task: Task): void;
   addTaskToCache(task: Task): void;
   deleteTaskFromCache(id: string): void;

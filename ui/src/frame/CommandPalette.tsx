@@ -12,6 +12,7 @@ import { useCommandContext } from '../commands/use-commands';
 import type { OsPlatform } from '../platform';
 import { useUiStore } from '../state/ui-store';
 import { CommandIcon } from './CommandIcon';
+import { keepPlacedFocus } from './overlay-focus';
 
 function ShortcutHint({ command, platform }: { command: Command; platform: OsPlatform }) {
   const shortcut = shortcutOn(command, platform);
@@ -63,6 +64,7 @@ export function CommandPalette() {
         <Dialog.Overlay className="fixed inset-0 z-40 bg-black/30" />
         <Dialog.Content
           data-testid="command-palette"
+          onCloseAutoFocus={keepPlacedFocus}
           className="fixed inset-x-0 top-[15vh] z-50 mx-auto w-[min(620px,90vw)] overflow-hidden rounded-xl border border-line bg-app shadow-[var(--shadow)]"
         >
           <Dialog.Title className="sr-only">{t('commandPalette.title')}</Dialog.Title>

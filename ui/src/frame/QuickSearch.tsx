@@ -2,7 +2,14 @@ import { useQuery } from '@tanstack/react-query';
 import { Command as Cmdk } from 'cmdk';
 import { Calendar, Flag, Hourglass } from 'lucide-react';
 import { Dialog } from 'radix-ui';
-import { useDeferredValue, useMemo, useState, type ReactNode } from 'react';
+import {
+  useDeferredValue,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type ReactNode,
+} from 'react';
 import { useTranslation } from 'react-i18next';
 import { useCommandContext } from '../commands/use-commands';
 import { StatusPill } from '../components/card/StatusPill';
@@ -10,9 +17,11 @@ import { areasQuery, projectsQuery, tasksQuery } from '../data/vault-queries';
 import type { Area, Project, Task } from '../platform';
 import { rankByTitle } from '../rules/fuzzy-rank';
 import { taskHome } from '../rules/task-home';
+import { focusTaskRow } from '../state/actions';
 import { useUiStore } from '../state/ui-store';
 import { formatRelativeDate, isOverdueDate } from '../text/dates';
 import { taskStatusColor, taskStatusLabelKey } from '../text/statuses';
+import { keepPlacedFocus } from './overlay-focus';
 import { placeName } from './place-name';
 
 export const QUICK_SEARCH_LIMIT = 50;
@@ -105,6 +114,15 @@ export function QuickSearch() {
     () => (open && tasks ? rankByTitle(tasks, deferredQuery, QUICK_SEARCH_LIMIT) : []),
     [open, tasks, deferredQuery],
   );
+  // The highlighted result. The results trail the field while React defers them, and the list
+  // would keep highlighting (and scroll to) an earlier result that now ranks far down: each new
+  // ranking starts again at its best match, at the top.
+  const [highlighted, setHighlighted] = useState('');
+  const list = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    setHighlighted(results[0]?.id ?? '');
+    if (list.current) list.current.scrollTop = 0;
+  }, [results]);
 
   const close = (next: boolean) => {
     setOpen(next);
@@ -119,6 +137,8 @@ export function QuickSearch() {
     else context.navigateToNoArea();
     context.openTask(task.id);
     close(false);
+    // The keyboard carries on in the list: the task's row is selected there and has the focus.
+    focusTaskRow(task.id);
   };
 
   const searching = query.trim() !== '';
@@ -128,13 +148,21 @@ export function QuickSearch() {
         <Dialog.Overlay className="fixed inset-0 z-40 bg-black/30" />
         <Dialog.Content
           data-testid="quick-search"
+          onCloseAutoFocus={keepPlacedFocus}
           className="fixed inset-x-0 top-[15vh] z-50 mx-auto w-[min(620px,90vw)] overflow-hidden rounded-xl border border-line bg-app shadow-[var(--shadow)]"
         >
           <Dialog.Title className="sr-only">{t('quickSearch.title')}</Dialog.Title>
           <Dialog.Description className="sr-only">
             {t('quickSearch.description')}
           </Dialog.Description>
-          <Cmdk shouldFilter={false} vimBindings={false} loop label={t('quickSearch.title')}>
+          <Cmdk
+            shouldFilter={false}
+            vimBindings={false}
+            loop
+            label={t('quickSearch.title')}
+            value={highlighted}
+            onValueChange={setHighlighted}
+          >
             <Cmdk.Input
               value={query}
               onValueChange={setQuery}
@@ -143,6 +171,7 @@ export function QuickSearch() {
             />
             {searching && (
               <Cmdk.List
+                ref={list}
                 // The text the shown results answer; it trails the field while React defers.
                 data-results-for={deferredQuery}
                 className="max-h-[min(440px,60vh)] overflow-y-auto p-1.5"

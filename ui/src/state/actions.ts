@@ -15,6 +15,17 @@ export function openTask(id: string, field: FocusField | null = null): void {
   useUiStore.getState().setRightSidebarVisible(true);
 }
 
+/**
+ * Moves the keyboard focus to the task's row in the list on screen that shows it, selecting
+ * the row (after quick search has navigated to the task, or to leave the detail panel). The
+ * lists answer as soon as they have drawn; a request that no list could answer then (the task
+ * is on a board, or in no list of the view) is dropped rather than left to surprise later.
+ */
+export function focusTaskRow(taskId: string): void {
+  useTaskDetailStore.setState({ rowFocusRequest: taskId });
+  setTimeout(() => useTaskDetailStore.getState().clearRowFocusRequest(taskId));
+}
+
 /** Asks the detail panel to focus a field, revealing the panel. */
 export function focusField(field: FocusField): void {
   useTaskDetailStore.setState({ pendingFocusField: field });

@@ -145,6 +145,8 @@ export const stringsEn: Record<string, string> = {
   'commands.goBack.description': 'Navigate to the previous view',
   'commands.goForward.label': 'Go Forward',
   'commands.goForward.description': 'Navigate to the next view',
+  'commands.focusTaskRow.label': 'Go to Task in List',
+  'commands.focusTaskRow.description': 'Move the focus from the open task to its row in the list',
   'commands.collapseAllAreas.label': 'Collapse All Areas',
   'commands.collapseAllAreas.description': 'Collapse all areas in the sidebar',
   'commands.expandAllAreas.label': 'Expand All Areas',

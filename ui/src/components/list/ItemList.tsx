@@ -216,6 +216,18 @@ export function ItemList(props: ItemListProps) {
     // eslint-disable-next-line react-hooks/exhaustive-deps -- runs when the id or the rows change
   }, [autoEditItemId, keys]);
 
+  // Asked to take the focus on a task's row (after quick search, or leaving the detail panel).
+  const rowFocusRequest = useTaskDetailStore((state) => state.rowFocusRequest);
+  useEffect(() => {
+    if (rowFocusRequest === null) return;
+    const index = keys.indexOf(rowFocusRequest);
+    if (index < 0) return;
+    useTaskDetailStore.getState().clearRowFocusRequest(rowFocusRequest);
+    setSelectedIndex(index);
+    focusQuietly(container.current);
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- runs when the request or the rows change
+  }, [rowFocusRequest, keys]);
+
   // A task dropped (or moved by key) into this list is selected here.
   useEffect(() => {
     if (dropMark?.listId !== containerId) return;

@@ -6,6 +6,7 @@ import { useOpenTask } from '../../data/use-open-task';
 import { useUpdateTask } from '../../data/use-writes';
 import type { Task, TaskUpdate } from '../../platform';
 import { toggleCompletion } from '../../rules/completion';
+import { focusTaskRow } from '../../state/actions';
 import { useTaskDetailStore } from '../../state/task-detail-store';
 import { BodyEditor } from './BodyEditor';
 import { DetailFields, type OpenPicker } from './DetailFields';
@@ -55,6 +56,13 @@ function TaskDetail({ task }: { task: Task }) {
       // A right click on the panel offers the task's menu; its fields and pickers keep theirs.
       data-task-id={task.id}
       {...MENU_OUTSIDE_CONTROLS}
+      onKeyDown={(event) => {
+        // Escape that no picker or popup inside has taken leaves the panel for the list.
+        if (event.key !== 'Escape' || event.defaultPrevented) return;
+        if (event.ctrlKey || event.metaKey || event.altKey || event.shiftKey) return;
+        event.preventDefault();
+        focusTaskRow(task.id);
+      }}
       className="flex h-full min-h-0 flex-col gap-2 overflow-y-auto bg-app pt-4"
     >
       <div className="flex items-start gap-2.5 px-4">
