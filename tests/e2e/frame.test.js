@@ -92,8 +92,8 @@ describe('main window frame', () => {
 
       const shares = await panelShares(page);
       near(shares.left, 20, 1, 'left panel');
-      near(shares.main, 60, 1, 'main panel');
-      near(shares.right, 20, 1, 'right panel');
+      near(shares.main, 50, 1, 'main panel');
+      near(shares.right, 30, 1, 'right panel');
       assert.equal((await rectOf(page, 'main-header')).height, 56);
       assert.equal(await isDisabled(page, 'nav-back'), true);
       assert.equal(await isDisabled(page, 'nav-forward'), true);
@@ -217,8 +217,8 @@ describe('main window frame', () => {
       near(shares.right, 40, 1, 'right panel maximum');
       assert.ok(shares.main >= 29.5, `main ${shares.main}% is below its minimum`);
       await dragHandle(page, 'handle-right', row.x + row.width - 2);
-      shares = await settle((s) => s.right < 20, 'the right panel shrunk');
-      near(shares.right, 15, 1, 'right panel minimum');
+      shares = await settle((s) => s.right < 30, 'the right panel shrunk');
+      near(shares.right, 22, 1, 'right panel minimum');
     });
   });
 

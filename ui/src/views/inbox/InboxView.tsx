@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next';
+import { CREATE_TASK_SHORTCUT, shortcutText } from '../../commands';
 import { EmptyState } from '../../components/EmptyState';
 import { TaskList } from '../../components/TaskList';
 import { useInbox } from './use-inbox';
@@ -11,7 +12,10 @@ export function InboxView() {
     <div data-testid="inbox-view" className="mx-auto w-full max-w-3xl px-3 pb-10 pt-2">
       {inbox.tasks.length === 0 ? (
         !inbox.isLoading && (
-          <EmptyState title={t('inbox.empty.title')} description={t('inbox.empty.description')} />
+          <EmptyState
+            title={t('inbox.empty.title')}
+            description={t('inbox.empty.description', { keys: shortcutText(CREATE_TASK_SHORTCUT) })}
+          />
         )
       ) : (
         <TaskList

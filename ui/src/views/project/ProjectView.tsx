@@ -1,5 +1,6 @@
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
+import { CREATE_TASK_SHORTCUT, shortcutText } from '../../commands';
 import type { Area, Project, Task } from '../../platform';
 import { useEntitySelectors } from '../../data/use-entity-selectors';
 import { useVaultData } from '../../data/use-vault-data';
@@ -59,7 +60,9 @@ function ProjectPage({ project, tasks, areas }: ProjectPageProps) {
         ) : list.tasks.length === 0 ? (
           <EmptyState
             title={t('project.empty.title')}
-            description={t('project.empty.description')}
+            description={t('project.empty.description', {
+              keys: shortcutText(CREATE_TASK_SHORTCUT),
+            })}
           />
         ) : (
           <TaskList
