@@ -44,7 +44,8 @@ export function WeekCalendar() {
         <div
           role="group"
           aria-label={t('calendar.weekLabel')}
-          className="grid min-h-0 flex-1 grid-cols-[repeat(7,minmax(8.5rem,1fr))] overflow-auto"
+          // Seven equal columns at any width: titles wrap rather than push a day out of view.
+          className="grid min-h-0 flex-1 grid-cols-7 overflow-x-hidden overflow-y-auto"
         >
           {days.map((day) => (
             <WeekDay
