@@ -44,7 +44,9 @@ function shiftIntoThisWeek(tasksDir) {
   };
   const files = readdirSync(tasksDir).map((name) => join(tasksDir, name));
   const texts = files.map((file) => readFileSync(file, 'utf8'));
-  const first = texts.map((text) => /^scheduled: (\d{4}-\d\d-\d\d)$/m.exec(text)?.[1]).find(Boolean);
+  const first = texts
+    .map((text) => /^scheduled: (\d{4}-\d\d-\d\d)$/m.exec(text)?.[1])
+    .find(Boolean);
   const [y, m, d] = first.split('-').map(Number);
   const days = Math.round((mondayOf(new Date()) - mondayOf(new Date(y, m - 1, d))) / 86400000);
   const pad = (n) => String(n).padStart(2, '0');
@@ -82,38 +84,61 @@ async function resizeWindow(width, height) {
   const [id] = await app.windowId('Pellix Desktop');
   await session.x('xdotool', 'windowsize', id, String(width), String(height));
   await waitFor(`the page at ${width}x${height}`, () =>
-    page.evaluate(
-      (w, h) => window.innerWidth === w && window.innerHeight === h,
-      width,
-      height,
-    ),
+    page.evaluate((w, h) => window.innerWidth === w && window.innerHeight === h, width, height),
   );
 }
 
 async function setDetailPanel(open) {
   const shown = async () => (await rectOf(page, 'panel-right')) !== null;
   if ((await shown()) !== open) await click(page, 'toggle-right-sidebar');
-  await waitFor(`the detail panel ${open ? 'shown' : 'hidden'}`, async () => (await shown()) === open);
+  await waitFor(
+    `the detail panel ${open ? 'shown' : 'hidden'}`,
+    async () => (await shown()) === open,
+  );
 }
 
+/** Picks a view mode (choosing the current one changes nothing). */
 async function setViewMode(mode) {
-  const button = await page.$(byTestId(`view-mode-${mode}`));
-  if (!button) return;
-  if ((await button.evaluate((b) => b.getAttribute('aria-pressed'))) !== 'true')
-    await button.click();
+  await click(page, `view-mode-${mode}`);
 }
 
 /** The views to look at: how to reach each, and the element that shows it has drawn. */
 const VIEWS = [
   ['today', () => click(page, 'nav-today'), 'today-view'],
   ['inbox', () => click(page, 'nav-inbox'), 'inbox-view'],
-  ['week', async () => (await click(page, 'nav-this-week'), setViewMode('calendar')), 'week-calendar'],
+  [
+    'week',
+    async () => (await click(page, 'nav-this-week'), setViewMode('calendar')),
+    'week-calendar',
+  ],
   ['week-board', async () => (await click(page, 'nav-this-week'), setViewMode('kanban')), 'board'],
   ['calendar', () => click(page, 'nav-calendar'), 'month-calendar'],
-  ['area', async () => (await clickSidebarEntry(page, 'area', 'Work'), setViewMode('list')), 'area-view'],
-  ['area-board', async () => (await clickSidebarEntry(page, 'area', 'Work'), setViewMode('kanban')), 'board'],
-  ['project', async () => (await clickSidebarEntry(page, 'project', 'Billing Migration'), setViewMode('list')), 'project-view'],
-  ['project-board', async () => (await clickSidebarEntry(page, 'project', 'Billing Migration'), setViewMode('kanban')), 'board'],
+  [
+    'area',
+    async () => (await clickSidebarEntry(page, 'area', 'Work'), setViewMode('list')),
+    'area-view',
+  ],
+  [
+    'area-board',
+    async () => (await clickSidebarEntry(page, 'area', 'Work'), setViewMode('kanban')),
+    'board',
+  ],
+  [
+    'project',
+    async () => (
+      await clickSidebarEntry(page, 'project', 'Billing Migration'),
+      setViewMode('list')
+    ),
+    'project-view',
+  ],
+  [
+    'project-board',
+    async () => (
+      await clickSidebarEntry(page, 'project', 'Billing Migration'),
+      setViewMode('kanban')
+    ),
+    'board',
+  ],
   ['no-area', async () => (await click(page, 'nav-no-area'), setViewMode('list')), 'no-area-view'],
 ];
 
@@ -189,7 +214,10 @@ test('no view scrolls sideways and the week shows seven whole days, at 1000x700 
         if (SHOTS)
           for (const theme of ['light', 'dark']) {
             await setTheme(page, theme);
-            await pageScreenshot(page, `layout-${name}-${width}x${height}-${panel ? 'panel' : 'nopanel'}-${theme}`);
+            await pageScreenshot(
+              page,
+              `layout-${name}-${width}x${height}-${panel ? 'panel' : 'nopanel'}-${theme}`,
+            );
           }
       }
     }
@@ -208,7 +236,9 @@ test('every text of every view meets WCAG AA contrast in the light and the dark 
     for (const view of VIEWS) {
       const name = await show(view);
       for (const low of await lowContrastTexts(page))
-        problems.push(`${theme} ${name}: "${low.text}" ${low.ratio}:1 < ${low.needed} (${low.fg} on ${low.bg}, in ${low.where})`);
+        problems.push(
+          `${theme} ${name}: "${low.text}" ${low.ratio}:1 < ${low.needed} (${low.fg} on ${low.bg}, in ${low.where})`,
+        );
     }
   }
   await setTheme(page, 'light');

@@ -1,5 +1,5 @@
 import { addDays } from 'date-fns';
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Task } from '../../platform';
 import { calendarVariant, weekDays } from '../../rules/calendar-days';
@@ -13,6 +13,25 @@ import { WeekDay } from './WeekDay';
 
 const NO_TASKS: readonly Task[] = [];
 
+/** Below this width a day column shows its cards' titles alone. */
+const NARROW_DAY = 120;
+
+/** Whether the element's seven columns are narrower than `NARROW_DAY`, kept up to date. */
+function useNarrowDays() {
+  const ref = useRef<HTMLDivElement>(null);
+  const [narrow, setNarrow] = useState(false);
+  useLayoutEffect(() => {
+    const grid = ref.current;
+    if (!grid) return;
+    const measure = () => setNarrow(grid.clientWidth > 0 && grid.clientWidth / 7 < NARROW_DAY);
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(grid);
+    return () => observer.disconnect();
+  }, []);
+  return { ref, narrow };
+}
+
 /** Seven day columns, Monday to Sunday, from the current week; cards drag between days. */
 export function WeekCalendar() {
   const { t } = useTranslation();
@@ -20,6 +39,7 @@ export function WeekCalendar() {
   const days = useMemo(() => weekDays(anchor), [anchor]);
   const model = useCalendar(days);
   const { createOn } = model;
+  const dayWidth = useNarrowDays();
   const onAdd = useCallback((day: string) => void createOn(day), [createOn]);
   const now = new Date();
   const today = todayText(now);
@@ -42,10 +62,12 @@ export function WeekCalendar() {
         )}
       >
         <div
+          ref={dayWidth.ref}
           role="group"
           aria-label={t('calendar.weekLabel')}
+          data-narrow={dayWidth.narrow || undefined}
           // Seven equal columns at any width: titles wrap rather than push a day out of view.
-          className="grid min-h-0 flex-1 grid-cols-7 overflow-x-hidden overflow-y-auto"
+          className="week-grid grid min-h-0 flex-1 grid-cols-7 overflow-x-hidden overflow-y-auto"
         >
           {days.map((day) => (
             <WeekDay
