@@ -1,4 +1,5 @@
-import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
+import { useNarrowerThan } from './use-narrower-than';
 
 interface ListPageProps {
   testId: string;
@@ -17,17 +18,7 @@ const NARROW = 560;
  * and dates stand at the same place from one view to the next.
  */
 export function ListPage({ testId, wide = false, gap = false, children }: ListPageProps) {
-  const ref = useRef<HTMLDivElement>(null);
-  const [narrow, setNarrow] = useState(false);
-  useLayoutEffect(() => {
-    const page = ref.current;
-    if (!page) return;
-    const measure = () => setNarrow(page.clientWidth > 0 && page.clientWidth < NARROW);
-    measure();
-    const observer = new ResizeObserver(measure);
-    observer.observe(page);
-    return () => observer.disconnect();
-  }, []);
+  const { ref, narrow } = useNarrowerThan<HTMLDivElement>(NARROW);
   return (
     <div
       ref={ref}

@@ -1,11 +1,12 @@
 import { addDays } from 'date-fns';
-import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Task } from '../../platform';
 import { calendarVariant, weekDays } from '../../rules/calendar-days';
 import { parseLocalDate, todayText } from '../../rules/dates';
 import { monthYearLabel } from '../../text/dates';
 import { TaskCard } from '../card/TaskCard';
+import { useNarrowerThan } from '../use-narrower-than';
 import { CalendarDnd } from './CalendarDnd';
 import { CalendarHeader } from './CalendarHeader';
 import { useCalendar } from './use-calendar';
@@ -16,22 +17,6 @@ const NO_TASKS: readonly Task[] = [];
 /** Below this width a day column shows its cards' titles alone. */
 const NARROW_DAY = 120;
 
-/** Whether the element's seven columns are narrower than `NARROW_DAY`, kept up to date. */
-function useNarrowDays() {
-  const ref = useRef<HTMLDivElement>(null);
-  const [narrow, setNarrow] = useState(false);
-  useLayoutEffect(() => {
-    const grid = ref.current;
-    if (!grid) return;
-    const measure = () => setNarrow(grid.clientWidth > 0 && grid.clientWidth / 7 < NARROW_DAY);
-    measure();
-    const observer = new ResizeObserver(measure);
-    observer.observe(grid);
-    return () => observer.disconnect();
-  }, []);
-  return { ref, narrow };
-}
-
 /** Seven day columns, Monday to Sunday, from the current week; cards drag between days. */
 export function WeekCalendar() {
   const { t } = useTranslation();
@@ -39,7 +24,7 @@ export function WeekCalendar() {
   const days = useMemo(() => weekDays(anchor), [anchor]);
   const model = useCalendar(days);
   const { createOn } = model;
-  const dayWidth = useNarrowDays();
+  const dayWidth = useNarrowerThan<HTMLDivElement>(7 * NARROW_DAY);
   const onAdd = useCallback((day: string) => void createOn(day), [createOn]);
   const now = new Date();
   const today = todayText(now);
