@@ -181,8 +181,8 @@ describe('main window frame', () => {
       await waitFor('the left panel hidden', async () => !(await rectOf(page, 'panel-left')));
       assert.equal(await label('toggle-left-sidebar'), 'Show Left Sidebar');
       let shares = await panelShares(page);
-      // The freed width goes to the others in proportion: 60:20 becomes 75:25.
-      near(shares.main, 75, 1.5, 'main without the left sidebar');
+      // The freed width goes to the others in proportion: 50:30 becomes 62.5:37.5.
+      near(shares.main, 62.5, 1.5, 'main without the left sidebar');
       near(shares.main + shares.right, 100, 0.5, 'main and right fill the row');
 
       await click(page, 'toggle-right-sidebar');
