@@ -131,7 +131,8 @@ describe('week calendar', () => {
     const cardOn = (day, title) =>
       page.$(`[data-testid="week-day"][data-date="${day}"] [data-testid="task-card"][aria-label="${title}"]`);
     const dragOnto = async (day, title, targetDay, targetTitle) => {
-      const from = await centre(await cardOn(day, title));
+      // Pressed on its title: the pills and chips on a narrower card keep the press.
+      const from = await centre(await (await cardOn(day, title)).$('[data-testid="card-title"]'));
       const to = await centre(await cardOn(targetDay, targetTitle));
       await page.mouse.move(from.x, from.y);
       await page.mouse.down();

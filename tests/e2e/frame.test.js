@@ -92,8 +92,8 @@ describe('main window frame', () => {
 
       const shares = await panelShares(page);
       near(shares.left, 20, 1, 'left panel');
-      near(shares.main, 60, 1, 'main panel');
-      near(shares.right, 20, 1, 'right panel');
+      near(shares.main, 50, 1, 'main panel');
+      near(shares.right, 30, 1, 'right panel');
       assert.equal((await rectOf(page, 'main-header')).height, 56);
       assert.equal(await isDisabled(page, 'nav-back'), true);
       assert.equal(await isDisabled(page, 'nav-forward'), true);
@@ -181,8 +181,8 @@ describe('main window frame', () => {
       await waitFor('the left panel hidden', async () => !(await rectOf(page, 'panel-left')));
       assert.equal(await label('toggle-left-sidebar'), 'Show Left Sidebar');
       let shares = await panelShares(page);
-      // The freed width goes to the others in proportion: 60:20 becomes 75:25.
-      near(shares.main, 75, 1.5, 'main without the left sidebar');
+      // The freed width goes to the others in proportion: 50:30 becomes 62.5:37.5.
+      near(shares.main, 62.5, 1.5, 'main without the left sidebar');
       near(shares.main + shares.right, 100, 0.5, 'main and right fill the row');
 
       await click(page, 'toggle-right-sidebar');
@@ -217,8 +217,8 @@ describe('main window frame', () => {
       near(shares.right, 40, 1, 'right panel maximum');
       assert.ok(shares.main >= 29.5, `main ${shares.main}% is below its minimum`);
       await dragHandle(page, 'handle-right', row.x + row.width - 2);
-      shares = await settle((s) => s.right < 20, 'the right panel shrunk');
-      near(shares.right, 15, 1, 'right panel minimum');
+      shares = await settle((s) => s.right < 30, 'the right panel shrunk');
+      near(shares.right, 22, 1, 'right panel minimum');
     });
   });
 

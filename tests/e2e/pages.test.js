@@ -83,10 +83,16 @@ describe("area page", () => {
 
     await clickSidebarEntry(page, "area", "Work");
     await waitForText(page, "header-title", "Work");
-    await waitForText(
-      page,
-      "notes-preview",
-      "Day job at Northwind: the platform team, reviews, hiring. - Ship the billing migration",
+    // The preview renders its first lines as the notes do: a paragraph, then a list.
+    await waitFor("the notes preview rendered", () =>
+      page.evaluate(() => {
+        const preview = document.querySelector('[data-testid="notes-preview"]');
+        return (
+          preview?.querySelector("p")?.textContent ===
+            "Day job at Northwind: the platform team, reviews, hiring." &&
+          preview.querySelector("li")?.textContent === "Ship the billing migration"
+        );
+      }),
     );
     assert.deepEqual((await cardTitles()).sort(), [
       "Billing Migration",

@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { CommandContextReact, useMainWindowCommands } from '../commands/use-commands';
 import { preferencesQuery } from '../data/preferences';
 import { TOAST_OPTIONS } from '../data/toasts';
+import { useTruncationTitles } from '../components/truncation-titles';
 import { useTaskCreatedListener } from '../data/use-task-created';
 import { useVaultChangedListener } from '../data/use-vault-changed';
 import { vaultConfiguredQuery } from '../data/vault-status';
@@ -49,6 +50,7 @@ function ThemedToaster() {
 export function MainApp() {
   const preferences = useQuery(preferencesQuery);
   const commandContext = useMainWindowCommands();
+  useTruncationTitles();
   return (
     <CrashBoundary>
       <ThemeProvider preferencesTheme={preferences.data?.theme}>

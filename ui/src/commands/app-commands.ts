@@ -1,6 +1,7 @@
 import { currentWindow } from '../platform';
 import { useTaskCreationStore } from '../state/task-creation-store';
 import { useUiStore } from '../state/ui-store';
+import { CREATE_TASK_SHORTCUT } from './shortcut-text';
 import type { Command } from './types';
 
 export const HELP_URL = 'https://pellix.app/help';
@@ -37,7 +38,7 @@ export const appCommands: Command[] = [
     descriptionKey: 'commands.createTask.description',
     icon: 'plus',
     group: 'tasks',
-    shortcut: 'CmdOrCtrl+N',
+    shortcut: CREATE_TASK_SHORTCUT,
     keywords: ['task', 'new', 'create', 'add'],
     surfaces: { appMenu: 'File' },
     execute: () => useTaskCreationStore.getState().triggerCreate(),

@@ -24,3 +24,4 @@ export function registerMainWindowCommands(): void {
     ...fileCommands,
   ]);
 }
+export { CREATE_TASK_SHORTCUT, shortcutText } from './shortcut-text';

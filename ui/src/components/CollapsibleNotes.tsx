@@ -9,7 +9,10 @@ interface CollapsibleNotesProps {
   title: string;
 }
 
-/** An area's or project's notes: a two-line preview, or the rendered notes when opened. */
+/**
+ * An area's or project's notes: the first lines rendered and clipped to two lines, or the
+ * whole notes when opened.
+ */
 export function CollapsibleNotes({ text, title }: CollapsibleNotesProps) {
   const [open, setOpen] = useState(false);
   const bodyId = useId();
@@ -38,12 +41,12 @@ export function CollapsibleNotes({ text, title }: CollapsibleNotesProps) {
           </div>
         ) : (
           preview && (
-            <p
+            <div
               data-testid="notes-preview"
-              className="line-clamp-2 px-3 pb-2.5 pl-[30px] text-[12.5px] leading-[1.45] text-muted"
+              className="notes-preview px-3 pb-2.5 pl-[30px] text-muted"
             >
-              {preview}
-            </p>
+              <MarkdownViewer text={preview} />
+            </div>
           )
         )}
       </div>

@@ -1,4 +1,4 @@
-import { Check, Inbox, Snowflake, X } from 'lucide-react';
+import { Check, Inbox, Snowflake } from 'lucide-react';
 import type { KeyboardEvent, MouseEvent } from 'react';
 import type { TaskStatus } from '../platform';
 import { useText } from '../text/use-text';
@@ -13,10 +13,10 @@ interface CompletionCheckboxProps {
   tabIndex?: number;
 }
 
+// Only done fills its box: a filled box reads as finished, so blocked and dropped keep
+// outlines of their own (a bar, a dashed edge) that cannot pass for a check or a cross.
 const FILLED: Partial<Record<TaskStatus, string>> = {
   done: 'var(--accent)',
-  blocked: taskStatusColor('blocked'),
-  dropped: taskStatusColor('dropped'),
 };
 
 /** The box that completes a task; its look follows the status. */
@@ -58,6 +58,7 @@ export function CompletionCheckbox({
         width: pixels,
         height: pixels,
         borderColor: ring,
+        borderStyle: status === 'dropped' ? 'dashed' : 'solid',
         background: fill ?? 'transparent',
       }}
     >
@@ -72,8 +73,14 @@ function BoxGlyph({ status, size }: { status: TaskStatus; size: number }) {
     case 'done':
       return <Check size={size} strokeWidth={3} color="#fff" />;
     case 'blocked':
+      return (
+        <span
+          className="block rounded-full"
+          style={{ width: size * 0.7, height: 2, background: color }}
+        />
+      );
     case 'dropped':
-      return <X size={size} strokeWidth={3} color="#fff" />;
+      return null;
     case 'in-progress':
       return (
         <span

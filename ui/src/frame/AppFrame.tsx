@@ -17,7 +17,8 @@ export interface FrameContent {
 
 /**
  * Title bar above three resizable panels: sidebar, main view, task detail. The app hands
- * in what fills them, so that the frame never imports a view.
+ * in what fills them, so that the frame never imports a view. The detail panel opens at
+ * 30 % and keeps at least 22 %: narrower, its title and fields wrap line after line.
  */
 export function AppFrame({ sidebar, body, detail }: FrameContent) {
   const leftVisible = useUiStore((state) => state.leftSidebarVisible);
@@ -34,7 +35,7 @@ export function AppFrame({ sidebar, body, detail }: FrameContent) {
             <Separator className="resize-handle" data-testid="handle-left" />
           </>
         )}
-        <Panel id="main" data-testid="panel-main" defaultSize="60%" minSize="30%">
+        <Panel id="main" data-testid="panel-main" defaultSize="50%" minSize="30%">
           <MainView body={body} />
         </Panel>
         {rightVisible && (
@@ -43,8 +44,8 @@ export function AppFrame({ sidebar, body, detail }: FrameContent) {
             <Panel
               id="right"
               data-testid="panel-right"
-              defaultSize="20%"
-              minSize="15%"
+              defaultSize="30%"
+              minSize="22%"
               maxSize="40%"
             >
               {detail ?? <DetailPlaceholder />}

@@ -12,10 +12,20 @@ describe('notes', () => {
     expect(notesText(description, body)).toBe(expected);
   });
 
-  it('previews the first two text lines, skipping headings and blank lines', () => {
-    expect(
-      notesPreview('# Focus\n\nShip the billing move.\r\n## Later\nHire two engineers.\nMore'),
-    ).toBe('Ship the billing move. Hire two engineers.');
-    expect(notesPreview('## Only a heading')).toBe('');
+  it.each([
+    [
+      'skips headings and keeps one blank line between blocks',
+      '# Focus\n\nShip the billing move.\r\n## Later\n\n\n- Hire two engineers.\n- More',
+      'Ship the billing move.\n\n- Hire two engineers.\n- More',
+    ],
+    ['is empty for headings alone', '## Only a heading\n\n', ''],
+    [
+      'keeps a table whole within its six lines',
+      'Intro\n\n| A | B |\n| --- | --- |\n| 1 | 2 |',
+      'Intro\n\n| A | B |\n| --- | --- |\n| 1 | 2 |',
+    ],
+    ['stops after six text lines', 'a\nb\nc\nd\ne\nf\ng\nh', 'a\nb\nc\nd\ne\nf'],
+  ])('the preview %s', (_, notes, expected) => {
+    expect(notesPreview(notes)).toBe(expected);
   });
 });

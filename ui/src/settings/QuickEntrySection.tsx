@@ -13,16 +13,22 @@ const defaultShortcutQuery = {
   staleTime: Infinity,
 };
 
-// The panel's own keys, shown with the same symbols on every platform.
+// The panel's own keys: the primary modifier and Shift as each platform writes them.
 const PANE_KEYS = [
-  [['⌘', 'Enter'], 'shortcutSave'],
-  [['⌘', '⇧', 'Enter'], 'shortcutToggleNotes'],
-  [['⌘', 'T'], 'shortcutToday'],
-  [['⌘', 'D'], 'shortcutScheduled'],
-  [['⌘', '⇧', 'D'], 'shortcutDue'],
-  [['⌘', 'S'], 'shortcutStatus'],
+  [['mod', 'Enter'], 'shortcutSave'],
+  [['mod', 'shift', 'Enter'], 'shortcutToggleNotes'],
+  [['mod', 'T'], 'shortcutToday'],
+  [['mod', 'D'], 'shortcutScheduled'],
+  [['mod', 'shift', 'D'], 'shortcutDue'],
+  [['mod', 'S'], 'shortcutStatus'],
   [['Esc'], 'shortcutDismiss'],
 ] as const;
+
+function keyCap(key: string, mac: boolean): string {
+  if (key === 'mod') return mac ? '⌘' : 'Ctrl';
+  if (key === 'shift') return mac ? '⇧' : 'Shift';
+  return key;
+}
 
 /** The global shortcut of the quick entry window and the list of the panel's keys. */
 export function QuickEntrySection({ editor, mac }: { editor: PreferencesEditor; mac: boolean }) {
@@ -61,7 +67,7 @@ export function QuickEntrySection({ editor, mac }: { editor: PreferencesEditor; 
                       key={key}
                       className="inline-flex h-6 min-w-6 items-center justify-center rounded-md border border-line bg-subtle px-1.5 font-sans text-[11.5px] text-fg shadow-[0_1px_0_var(--border)]"
                     >
-                      {key}
+                      {keyCap(key, mac)}
                     </kbd>
                   ))}
                 </dt>

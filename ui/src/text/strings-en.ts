@@ -71,7 +71,7 @@ export const stringsEn: Record<string, string> = {
   'preferences.vault.removeTag': 'Remove {{pattern}} tag',
   'preferences.vault.clearDirectory': 'Clear {{name}}',
   'preferences.quickEntry.info':
-    "The Quick Entry panel lets you capture tasks from anywhere on macOS using a global keyboard shortcut. The shortcut works while the app is running, even when it's in the background or you're in a fullscreen app.",
+    "The Quick Entry panel lets you capture tasks from anywhere using a global keyboard shortcut. The shortcut works while the app is running, even when it's in the background or you're in a fullscreen app.",
   'preferences.quickEntry.keyboardShortcuts': 'Keyboard Shortcuts',
   'preferences.quickEntry.quickPaneShortcut': 'Quick Pane Shortcut',
   'preferences.quickEntry.quickPaneShortcutDescription':
@@ -328,7 +328,7 @@ export const stringsEn: Record<string, string> = {
   'project.notFound.description': 'This project may have been deleted or moved.',
   'project.tasks': 'Tasks',
   'project.empty.title': 'No tasks yet',
-  'project.empty.description': 'Press ⌘N to create a task in this project.',
+  'project.empty.description': 'Press {{keys}} to create a task in this project.',
 
   // This Week and Calendar
   'calendar.today': 'Today',
@@ -373,7 +373,8 @@ export const stringsEn: Record<string, string> = {
   'heading.colors.green': 'Green',
   'heading.colors.red': 'Red',
   'inbox.empty.title': 'Inbox is empty',
-  'inbox.empty.description': 'Newly captured tasks will appear here. Press ⌘N to create a task.',
+  'inbox.empty.description':
+    'Newly captured tasks will appear here. Press {{keys}} to create a task.',
   'today.scheduled': 'Scheduled for Today',
   'today.overdue': 'Overdue or Due Today',
   'today.available': 'Became Available Today',

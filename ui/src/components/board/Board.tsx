@@ -232,7 +232,7 @@ export function Board({
         aria-label={label}
         aria-describedby={hintId}
         data-testid="board"
-        className="flex h-full min-h-[400px] gap-3 overflow-x-auto p-4"
+        className="flex h-full min-h-[400px] gap-2 overflow-x-auto py-3"
       >
         {columns.map((column) =>
           collapsed.has(column.status) ? (

@@ -15,7 +15,7 @@ const ROW_ESTIMATE: Record<BoardRow['type'], number> = { card: 74, lane: 34, 'la
 
 interface BoardColumnProps {
   model: BoardColumnModel;
-  /** A CSS width. */
+  /** A CSS width: the open column's width while the board has room for it. */
   width: string;
   /** A dragged card would land in this column. */
   ringed: boolean;
@@ -51,8 +51,9 @@ export function BoardColumn({
       aria-label={t('board.columnLabel', { label, count: model.count })}
       data-testid={`board-column-${status}`}
       data-ringed={ringed || undefined}
-      className="flex shrink-0 flex-col rounded-xl border border-line bg-[var(--column-bg)] transition-shadow data-[ringed]:border-[var(--accent)] data-[ringed]:shadow-[0_0_0_1px_var(--accent)]"
-      style={{ width }}
+      className="flex min-w-[var(--kanban-column-min-width)] shrink flex-col rounded-xl border border-line bg-[var(--column-bg)] transition-shadow data-[ringed]:border-[var(--accent)] data-[ringed]:shadow-[0_0_0_1px_var(--accent)]"
+      // Open columns give up width down to their minimum before the board scrolls.
+      style={{ flexBasis: width }}
     >
       <div className="p-1.5 pb-1">
         <ColumnHeader status={status} count={model.count} onCollapse={onCollapse} />

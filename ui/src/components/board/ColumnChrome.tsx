@@ -32,12 +32,9 @@ export function CollapsedColumn({ status, count, onExpand }: CollapsedColumnProp
           {label}
         </span>
         {count > 0 && (
-          <span
-            className="min-w-5 rounded-full px-1 text-[10px] leading-[18px] font-semibold text-white"
-            style={{ background: taskStatusColor(status) }}
-          >
+          <StatusPill color={taskStatusColor(status)} className="px-1.5 tabular-nums">
             {count}
-          </span>
+          </StatusPill>
         )}
       </button>
     </WithTooltip>

@@ -53,7 +53,7 @@ export const MonthDay = memo(function MonthDay({
       data-date={day}
       data-outside={!inMonth || undefined}
       data-drop={dropping || undefined}
-      className={`flex min-h-[7.5rem] min-w-0 flex-col gap-1 border-r border-b border-line p-1 last:border-r-0 data-[drop]:bg-selected data-[outside]:opacity-50 ${weekend && inMonth ? 'bg-subtle' : ''}`}
+      className={`flex min-h-[7.5rem] min-w-0 flex-col gap-1 border-r border-b border-line p-1 last:border-r-0 data-[drop]:bg-selected ${weekend || !inMonth ? 'bg-subtle' : ''}`}
     >
       <div className="group/head flex h-6 shrink-0 items-center justify-between">
         <DayAddButton

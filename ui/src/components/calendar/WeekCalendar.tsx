@@ -6,12 +6,16 @@ import { calendarVariant, weekDays } from '../../rules/calendar-days';
 import { parseLocalDate, todayText } from '../../rules/dates';
 import { monthYearLabel } from '../../text/dates';
 import { TaskCard } from '../card/TaskCard';
+import { useNarrowerThan } from '../use-narrower-than';
 import { CalendarDnd } from './CalendarDnd';
 import { CalendarHeader } from './CalendarHeader';
 import { useCalendar } from './use-calendar';
 import { WeekDay } from './WeekDay';
 
 const NO_TASKS: readonly Task[] = [];
+
+/** Below this width a day column shows its cards' titles alone. */
+const NARROW_DAY = 120;
 
 /** Seven day columns, Monday to Sunday, from the current week; cards drag between days. */
 export function WeekCalendar() {
@@ -20,6 +24,7 @@ export function WeekCalendar() {
   const days = useMemo(() => weekDays(anchor), [anchor]);
   const model = useCalendar(days);
   const { createOn } = model;
+  const dayWidth = useNarrowerThan<HTMLDivElement>(7 * NARROW_DAY);
   const onAdd = useCallback((day: string) => void createOn(day), [createOn]);
   const now = new Date();
   const today = todayText(now);
@@ -42,9 +47,12 @@ export function WeekCalendar() {
         )}
       >
         <div
+          ref={dayWidth.ref}
           role="group"
           aria-label={t('calendar.weekLabel')}
-          className="grid min-h-0 flex-1 grid-cols-[repeat(7,minmax(8.5rem,1fr))] overflow-auto"
+          data-narrow={dayWidth.narrow || undefined}
+          // Seven equal columns at any width: titles wrap rather than push a day out of view.
+          className="week-grid grid min-h-0 flex-1 grid-cols-7 overflow-x-hidden overflow-y-auto"
         >
           {days.map((day) => (
             <WeekDay

@@ -80,7 +80,7 @@ export const WeekDay = memo(function WeekDay({
           {date.getDate()}
         </span>
       </header>
-      <div className="flex flex-1 flex-col gap-1.5 p-1.5">
+      <div className="week-day-cards flex flex-1 flex-col gap-1.5 p-1.5">
         {tasks.map((task) => {
           const { project, area } = contextOf(task);
           return (

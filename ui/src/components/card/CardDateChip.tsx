@@ -32,15 +32,15 @@ export function CardDateChip({
   const text = value ? formatRelativeDate(value) : null;
   const face = (
     <>
-      <Icon size={12} strokeWidth={2} />
-      {text && <span>{text}</span>}
+      <Icon size={12} strokeWidth={2} className="shrink-0" />
+      {text && <span className="min-w-0 truncate">{text}</span>}
     </>
   );
   if (!onChange) {
     return (
       <span
         data-testid={testId}
-        className="inline-flex h-5 items-center gap-1 text-[11px] font-medium tabular-nums"
+        className="inline-flex h-5 max-w-full min-w-0 items-center gap-1 text-[11px] font-medium tabular-nums"
         style={{ color }}
       >
         {face}
@@ -64,7 +64,7 @@ export function CardDateChip({
           onDoubleClick={keep}
           onPointerDown={keep}
           onKeyDown={keep}
-          className="inline-flex h-5 items-center gap-1 rounded px-1 text-[11px] font-medium tabular-nums hover:bg-hover data-[empty]:text-faint data-[empty]:opacity-60 data-[empty]:hover:opacity-100"
+          className="inline-flex h-5 max-w-full min-w-0 items-center gap-1 rounded px-1 text-[11px] font-medium tabular-nums hover:bg-hover data-[empty]:text-faint data-[empty]:opacity-60 data-[empty]:hover:opacity-100"
           style={value ? { color } : undefined}
         >
           {face}

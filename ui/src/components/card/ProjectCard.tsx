@@ -56,7 +56,7 @@ export function ProjectCard({
         event.preventDefault();
         onContextMenu(project.id, event);
       }}
-      className={`flex min-w-0 flex-col gap-2 rounded-xl border border-[var(--card-border)] bg-[var(--card-bg)] p-3 shadow-[var(--card-shadow)] transition-colors hover:border-[var(--border-strong)] ${done ? 'opacity-60' : ''}`}
+      className={`flex min-w-0 flex-col gap-2 rounded-xl border border-[var(--card-border)] bg-[var(--card-bg)] p-3 shadow-[var(--card-shadow)] transition-colors hover:border-[var(--border-strong)] ${done ? 'border-dashed bg-[var(--bg-subtle)] shadow-none' : ''}`}
     >
       <div className="flex items-start justify-between gap-2">
         <span

@@ -43,8 +43,8 @@ export function StatusPicker({ status, onChange, open, onOpenChange }: StatusPic
   }
   const pill = (
     <StatusPill color={taskStatusColor(status)}>
-      {label}
-      <ChevronDown size={10} strokeWidth={2.5} className="-mr-0.5 opacity-70" />
+      <span className="min-w-0 truncate">{label}</span>
+      <ChevronDown size={10} strokeWidth={2.5} className="-mr-0.5 shrink-0 opacity-70" />
     </StatusPill>
   );
   const buttonProps = {
@@ -56,7 +56,7 @@ export function StatusPicker({ status, onChange, open, onOpenChange }: StatusPic
     onDoubleClick: keep,
     onPointerDown: keep,
     onKeyDown: keep,
-    className: 'rounded-full focus-visible:outline-offset-1',
+    className: 'max-w-full min-w-0 rounded-full focus-visible:outline-offset-1',
   };
   const isOpen = open ?? ownOpen;
   // Once opened (also from outside), the menu stays mounted so it can hand the focus back.

@@ -105,7 +105,7 @@ export function TaskCard(props: TaskCardProps) {
         onContextMenu(task, event);
       }}
       onKeyDown={overlay ? undefined : handleKeyDown}
-      className={`group/card rounded-lg border text-left shadow-[var(--card-shadow)] transition-colors outline-offset-1 hover:border-[var(--border-strong)] focus-visible:outline-2 ${VARIANT_LOOK[variant]} ${size === 'compact' ? 'flex h-7 items-center gap-1.5 px-2' : 'flex flex-col gap-1.5 px-3 py-2.5'}`}
+      className={`task-card group/card rounded-lg border text-left shadow-[var(--card-shadow)] transition-colors outline-offset-1 hover:border-[var(--border-strong)] focus-visible:outline-2 ${VARIANT_LOOK[variant]} ${size === 'compact' ? 'flex h-7 items-center gap-1.5 px-2' : 'flex min-w-0 flex-col gap-1.5 px-2.5 py-2'}`}
     >
       {size === 'compact' ? (
         <>
@@ -140,7 +140,7 @@ export function TaskCard(props: TaskCardProps) {
               )}
               <span
                 data-testid="card-title"
-                className={`min-w-0 text-[13px] leading-[1.35] font-medium break-words ${finished ? 'text-muted line-through' : task.title.trim() === '' ? 'text-faint italic' : 'text-fg'}`}
+                className={`task-card-title min-w-0 text-[13px] leading-[1.35] font-medium [overflow-wrap:anywhere] ${finished ? 'text-muted line-through' : task.title.trim() === '' ? 'text-faint italic' : 'text-fg'}`}
               >
                 {title}
               </span>
@@ -176,7 +176,8 @@ function CardMeta({
   return (
     <div
       data-testid="card-meta"
-      className={`flex flex-wrap items-center gap-x-1.5 gap-y-1 ${finished ? 'opacity-60' : ''}`}
+      data-finished={finished || undefined}
+      className="task-card-meta flex min-w-0 flex-wrap items-center gap-x-1.5 gap-y-1"
     >
       <StatusPicker
         status={task.status}

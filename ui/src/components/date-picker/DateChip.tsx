@@ -25,6 +25,8 @@ interface DateChipProps {
   open?: boolean;
   onOpenChange?: (open: boolean) => void;
   testId?: string;
+  /** While empty, show the icon alone (named by the tooltip): for narrow places. */
+  iconOnlyWhenEmpty?: boolean;
 }
 
 /** A small borderless date button that opens the date picker below it. */
@@ -38,6 +40,7 @@ export function DateChip({
   open,
   onOpenChange,
   testId,
+  iconOnlyWhenEmpty = false,
 }: DateChipProps) {
   const hasValue = Boolean(value);
   return (
@@ -57,10 +60,12 @@ export function DateChip({
           data-testid={testId}
           data-variant={variant}
           data-empty={!hasValue || undefined}
-          className={`inline-flex h-6 items-center gap-1.5 rounded-md px-1.5 text-xs hover:bg-hover ${TONE[variant]} ${hasValue ? 'font-medium' : 'opacity-60 hover:opacity-100'}`}
+          className={`inline-flex h-6 shrink-0 items-center gap-1.5 rounded-md px-1.5 text-xs whitespace-nowrap hover:bg-hover ${TONE[variant]} ${hasValue ? 'font-medium' : 'opacity-60 hover:opacity-100'}`}
         >
           <Icon size={13} strokeWidth={1.75} />
-          <span>{hasValue ? formatShortDate(value!) : tooltip}</span>
+          {(hasValue || !iconOnlyWhenEmpty) && (
+            <span>{hasValue ? formatShortDate(value!) : tooltip}</span>
+          )}
         </button>
       }
     />

@@ -9,6 +9,7 @@ import {
   type CSSProperties,
 } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useAutoHeight } from '../use-auto-height';
 import { LoadBoundary } from './LoadBoundary';
 import type { FocusHandoff } from './MilkdownSurface';
 import './markdown.css';
@@ -63,6 +64,7 @@ export function MarkdownEditor({
   const [build, setBuild] = useState(0);
   const [cmdHeld, setCmdHeld] = useState(false);
   const blockRef = useRef<HTMLDivElement>(null);
+  const sourceRef = useRef<HTMLTextAreaElement>(null);
   // A rebuild of the editor (an outside text taken over) keeps the keyboard focus and caret.
   const focusHandoff = useRef<FocusHandoff | null>(null);
   const textRef = useRef(text);
@@ -89,6 +91,7 @@ export function MarkdownEditor({
     onChange(markdown);
   };
   const changed = changedFor(shownKey);
+  useAutoHeight(sourceRef, mode === 'source' ? text : '');
 
   const switchTo = (next: EditorMode) => {
     if (next === mode) return;
@@ -124,7 +127,7 @@ export function MarkdownEditor({
   return (
     <div
       ref={blockRef}
-      className={`markdown-editor relative flex min-h-0 flex-1 flex-col ${cmdHeld ? 'cmd-held' : ''}`}
+      className={`markdown-editor flex flex-1 flex-col ${cmdHeld ? 'cmd-held' : ''}`}
       data-testid="markdown-editor"
       data-mode={mode}
       data-empty={text.trim() === '' ? '' : undefined}
@@ -132,6 +135,7 @@ export function MarkdownEditor({
     >
       {mode === 'source' ? (
         <textarea
+          ref={sourceRef}
           data-testid="markdown-source"
           aria-label={t('editor.sourceLabel')}
           value={text}
@@ -141,10 +145,10 @@ export function MarkdownEditor({
             onEdit?.();
             changed(event.target.value);
           }}
-          className="md-source min-h-0 flex-1 resize-none"
+          className="md-source flex-[1_0_auto] resize-none overflow-hidden"
         />
       ) : (
-        <div className="min-h-0 flex-1 cursor-text overflow-y-auto" onMouseDown={focusText}>
+        <div className="flex-1 cursor-text" onMouseDown={focusText}>
           <LoadBoundary fallbackText={t('editor.loadFailed')}>
             <Suspense fallback={<EditorSkeleton />}>
               <MilkdownSurface
@@ -159,24 +163,27 @@ export function MarkdownEditor({
           </LoadBoundary>
         </div>
       )}
+      {/* In a row of its own below the text, which it therefore never covers. */}
       {showModeToggle && (
-        <div className="absolute right-2 bottom-2 flex gap-0.5 rounded-md border border-line bg-app p-0.5 shadow-[var(--shadow)]">
-          <ModeButton
-            label={t('editor.previewMode')}
-            pressed={mode === 'preview'}
-            onClick={() => switchTo('preview')}
-            testId="mode-preview"
-          >
-            <Eye size={13} />
-          </ModeButton>
-          <ModeButton
-            label={t('editor.sourceMode')}
-            pressed={mode === 'source'}
-            onClick={() => switchTo('source')}
-            testId="mode-source"
-          >
-            <Code size={13} />
-          </ModeButton>
+        <div className="flex shrink-0 justify-end px-2 pb-2">
+          <div className="flex gap-0.5 rounded-md border border-line bg-app p-0.5">
+            <ModeButton
+              label={t('editor.previewMode')}
+              pressed={mode === 'preview'}
+              onClick={() => switchTo('preview')}
+              testId="mode-preview"
+            >
+              <Eye size={13} />
+            </ModeButton>
+            <ModeButton
+              label={t('editor.sourceMode')}
+              pressed={mode === 'source'}
+              onClick={() => switchTo('source')}
+              testId="mode-source"
+            >
+              <Code size={13} />
+            </ModeButton>
+          </div>
         </div>
       )}
     </div>

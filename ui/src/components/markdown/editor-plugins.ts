@@ -12,6 +12,7 @@ import type { Node } from '@milkdown/kit/prose/model';
 import { Plugin, PluginKey } from '@milkdown/kit/prose/state';
 import type { EditorView, NodeView } from '@milkdown/kit/prose/view';
 import { $inputRule, $prose, $view } from '@milkdown/kit/utils';
+import { translate } from '../../text/i18n';
 import { loadableImage, openableLink, pastedWebAddress } from './safe-urls';
 
 /** Links render with an address only when it leads to a web page or a mail program. */
@@ -47,16 +48,18 @@ export const safeImage = imageSchema.extendSchema((prev) => (ctx) => {
   };
 });
 
+// Bullets and task boxes are drawn by the stylesheet: symbol glyphs for them are missing
+// from many system fonts and show as empty boxes. Only numbers are text.
 function itemLabel(node: Node): string {
-  if (node.attrs.checked === true) return '☑';
-  if (node.attrs.checked === false) return '□';
-  if (node.attrs.listType === 'ordered') return String(node.attrs.label ?? '');
-  return '⦿';
+  if (node.attrs.checked == null && node.attrs.listType === 'ordered')
+    return String(node.attrs.label ?? '');
+  return '';
 }
 
 /**
- * List items as blocks with a label column: "⦿" for bullets, the number for ordered items,
- * "☑" or "□" for task items. Clicking a task item's label toggles it (when editable).
+ * List items as blocks with a label column: a dot for bullets, the number for ordered items,
+ * a box (ticked when checked) for task items. Clicking a task item's label toggles it (when
+ * editable).
  */
 export const listItemLabels = $view(listItemSchema.node, () => {
   return (initial: Node, view: EditorView, getPos: () => number | undefined): NodeView => {
@@ -77,8 +80,16 @@ export const listItemLabels = $view(listItemSchema.node, () => {
       if (task) dom.dataset.checked = String(node.attrs.checked);
       else delete dom.dataset.checked;
       label.setAttribute('role', task ? 'checkbox' : 'presentation');
-      if (task) label.setAttribute('aria-checked', String(node.attrs.checked));
-      else label.removeAttribute('aria-checked');
+      if (task) {
+        label.setAttribute('aria-checked', String(node.attrs.checked));
+        label.setAttribute(
+          'aria-label',
+          translate(node.attrs.checked ? 'task.markIncomplete' : 'task.markComplete'),
+        );
+      } else {
+        label.removeAttribute('aria-checked');
+        label.removeAttribute('aria-label');
+      }
     };
     render();
 

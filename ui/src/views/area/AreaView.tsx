@@ -5,6 +5,7 @@ import type { EntitySelectors } from '../../data/selectors';
 import { useEntitySelectors } from '../../data/use-entity-selectors';
 import { CollapsibleNotes } from '../../components/CollapsibleNotes';
 import { EmptyState } from '../../components/EmptyState';
+import { ListPage } from '../../components/ListPage';
 import { PageBlock } from '../../components/PageBlock';
 import { notesText } from '../../rules/notes';
 import { useTaskCreationStore } from '../../state/task-creation-store';
@@ -53,10 +54,7 @@ function AreaPage({ area, selectors }: { area: Area; selectors: EntitySelectors 
   }, [looseCreate]);
 
   return (
-    <div
-      data-testid="area-view"
-      className={`mx-auto flex w-full min-w-0 flex-col gap-5 px-4 pt-3 pb-10 ${mode === 'kanban' ? '' : 'max-w-4xl'}`}
-    >
+    <ListPage testId="area-view" wide={mode === 'kanban'} gap>
       <CollapsibleNotes
         text={notesText(area.description, area.body)}
         title={t('area.notesTitle')}
@@ -83,6 +81,6 @@ function AreaPage({ area, selectors }: { area: Area; selectors: EntitySelectors 
           />
         )}
       </PageBlock>
-    </div>
+    </ListPage>
   );
 }

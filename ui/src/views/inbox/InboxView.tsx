@@ -1,5 +1,7 @@
 import { useTranslation } from 'react-i18next';
+import { CREATE_TASK_SHORTCUT, shortcutText } from '../../commands';
 import { EmptyState } from '../../components/EmptyState';
+import { ListPage } from '../../components/ListPage';
 import { TaskList } from '../../components/TaskList';
 import { useInbox } from './use-inbox';
 
@@ -8,10 +10,13 @@ export function InboxView() {
   const { t } = useTranslation();
   const inbox = useInbox();
   return (
-    <div data-testid="inbox-view" className="mx-auto w-full max-w-3xl px-3 pb-10 pt-2">
+    <ListPage testId="inbox-view">
       {inbox.tasks.length === 0 ? (
         !inbox.isLoading && (
-          <EmptyState title={t('inbox.empty.title')} description={t('inbox.empty.description')} />
+          <EmptyState
+            title={t('inbox.empty.title')}
+            description={t('inbox.empty.description', { keys: shortcutText(CREATE_TASK_SHORTCUT) })}
+          />
         )
       ) : (
         <TaskList
@@ -27,6 +32,6 @@ export function InboxView() {
           onAutoEditConsumed={inbox.consumeAutoEdit}
         />
       )}
-    </div>
+    </ListPage>
   );
 }

@@ -1,6 +1,7 @@
 import { ListTodo } from 'lucide-react';
 import { useTranslation } from 'react-i18next';
 import { EmptyState } from '../../components/EmptyState';
+import { ListPage } from '../../components/ListPage';
 import { ListDragContext } from '../../components/list/ListDragContext';
 import { ProjectTaskGroup } from '../../components/ProjectTaskGroup';
 import { TaskList } from '../../components/TaskList';
@@ -19,9 +20,9 @@ export function NoAreaView() {
 
   if (noArea.isEmpty) {
     return noArea.isLoading ? null : (
-      <div data-testid="no-area-view" className="mx-auto w-full max-w-3xl px-3 pb-10 pt-2">
+      <ListPage testId="no-area-view">
         <EmptyState title={t('noArea.empty.title')} description={t('noArea.empty.description')} />
-      </div>
+      </ListPage>
     );
   }
 
@@ -33,7 +34,7 @@ export function NoAreaView() {
   );
   if (board) {
     return (
-      <div data-testid="no-area-view" className="flex h-full min-h-0 flex-col px-3 pt-2">
+      <div data-testid="no-area-view" className="flex h-full min-h-0 flex-col px-4 pt-3">
         {heading}
         <div className="min-h-0 flex-1">
           <NoAreaBoard noArea={noArea} />
@@ -50,7 +51,7 @@ export function NoAreaView() {
     onAutoEditConsumed: noArea.consumeAutoEdit,
   };
   return (
-    <div data-testid="no-area-view" className="mx-auto w-full max-w-3xl px-3 pb-10 pt-2">
+    <ListPage testId="no-area-view">
       {heading}
       <ListDragContext
         onTaskMove={noArea.moveTask}
@@ -92,6 +93,6 @@ export function NoAreaView() {
           </ProjectTaskGroup>
         ))}
       </ListDragContext>
-    </div>
+    </ListPage>
   );
 }

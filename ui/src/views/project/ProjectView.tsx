@@ -1,10 +1,12 @@
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
+import { CREATE_TASK_SHORTCUT, shortcutText } from '../../commands';
 import type { Area, Project, Task } from '../../platform';
 import { useEntitySelectors } from '../../data/use-entity-selectors';
 import { useVaultData } from '../../data/use-vault-data';
 import { CollapsibleNotes } from '../../components/CollapsibleNotes';
 import { EmptyState } from '../../components/EmptyState';
+import { ListPage } from '../../components/ListPage';
 import { PageBlock } from '../../components/PageBlock';
 import { TaskList } from '../../components/TaskList';
 import { notesText } from '../../rules/notes';
@@ -45,10 +47,7 @@ function ProjectPage({ project, tasks, areas }: ProjectPageProps) {
   const mode = useViewMode('project');
   const list = useProjectList(project, tasks);
   return (
-    <div
-      data-testid="project-view"
-      className={`mx-auto flex w-full min-w-0 flex-col gap-5 px-4 pt-3 pb-10 ${mode === 'kanban' ? '' : 'max-w-4xl'}`}
-    >
+    <ListPage testId="project-view" wide={mode === 'kanban'} gap>
       <CollapsibleNotes
         text={notesText(project.description, project.body)}
         title={t('collapsibleNotes.defaultTitle')}
@@ -59,7 +58,9 @@ function ProjectPage({ project, tasks, areas }: ProjectPageProps) {
         ) : list.tasks.length === 0 ? (
           <EmptyState
             title={t('project.empty.title')}
-            description={t('project.empty.description')}
+            description={t('project.empty.description', {
+              keys: shortcutText(CREATE_TASK_SHORTCUT),
+            })}
           />
         ) : (
           <TaskList
@@ -76,6 +77,6 @@ function ProjectPage({ project, tasks, areas }: ProjectPageProps) {
           />
         )}
       </PageBlock>
-    </div>
+    </ListPage>
   );
 }

@@ -23,7 +23,7 @@ export function BodyEditor({ taskId, body }: BodyEditorProps) {
   const { change, touch } = useSyncedField({ taskId, field: 'body', remote: body, show });
   return (
     <div
-      className="mx-3 flex min-h-40 flex-1 flex-col overflow-hidden rounded-lg border border-line bg-app"
+      className="mx-3 flex min-h-40 flex-[1_0_auto] flex-col overflow-hidden rounded-lg border border-line bg-app"
       data-testid="detail-body"
     >
       <MarkdownEditor

@@ -77,7 +77,8 @@ export function DetailFields({ task, send, openPicker, setOpenPicker }: DetailFi
           onChange={(status) => send({ status })}
           {...picker('status')}
         />
-        <div className="flex flex-wrap items-center gap-0.5">
+        {/* Empty chips show their icon alone, so the three stay on one line in a narrow panel. */}
+        <div className="flex flex-nowrap items-center gap-0.5">
           <DateChip
             icon={CalendarDays}
             value={task.scheduled}
@@ -85,6 +86,7 @@ export function DetailFields({ task, send, openPicker, setOpenPicker }: DetailFi
             tooltip={t('dateChip.scheduled')}
             variant="scheduled"
             testId="detail-scheduled"
+            iconOnlyWhenEmpty
             {...picker('scheduled')}
           />
           <DateChip
@@ -94,6 +96,7 @@ export function DetailFields({ task, send, openPicker, setOpenPicker }: DetailFi
             tooltip={t('dateChip.due')}
             variant="due"
             testId="detail-due"
+            iconOnlyWhenEmpty
             {...picker('due')}
           />
           <DateChip
@@ -103,6 +106,7 @@ export function DetailFields({ task, send, openPicker, setOpenPicker }: DetailFi
             tooltip={t('dateChip.defer')}
             variant="defer"
             testId="detail-defer"
+            iconOnlyWhenEmpty
             {...picker('defer')}
           />
         </div>

@@ -23,7 +23,7 @@ export function DetailFooter({ task }: { task: Task }) {
           ))}
         </p>
       )}
-      <p className="truncate font-mono opacity-50" title={task.path} data-testid="detail-file">
+      <p className="truncate font-mono" title={task.path} data-testid="detail-file">
         {fileName(task.path)}
       </p>
     </footer>

@@ -1,12 +1,6 @@
-import {
-  forwardRef,
-  useCallback,
-  useImperativeHandle,
-  useLayoutEffect,
-  useRef,
-  useState,
-} from 'react';
+import { forwardRef, useCallback, useImperativeHandle, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useAutoHeight } from '../../components/use-auto-height';
 import { useSyncedField } from './use-synced-field';
 
 export interface TitleFieldHandle {
@@ -40,12 +34,7 @@ export const TitleField = forwardRef<TitleFieldHandle, TitleFieldProps>(function
     },
   }));
 
-  useLayoutEffect(() => {
-    const field = fieldRef.current;
-    if (!field) return;
-    field.style.height = 'auto';
-    field.style.height = `${field.scrollHeight}px`;
-  }, [text]);
+  useAutoHeight(fieldRef, text);
 
   return (
     <textarea
@@ -59,7 +48,7 @@ export const TitleField = forwardRef<TitleFieldHandle, TitleFieldProps>(function
         setText(event.target.value);
         change(event.target.value);
       }}
-      className="min-w-0 flex-1 resize-none overflow-hidden border-0 bg-transparent p-0 text-lg leading-snug font-semibold text-fg outline-none placeholder:text-faint placeholder:font-normal"
+      className="min-w-0 flex-1 resize-none overflow-hidden border-0 bg-transparent p-0 text-base leading-snug font-semibold text-fg outline-none placeholder:text-faint placeholder:font-normal"
     />
   );
 });

@@ -43,7 +43,7 @@ export function ThisWeekBoard() {
   );
 
   return (
-    <div data-testid="this-week-board" className="flex min-w-0 flex-1">
+    <div data-testid="this-week-board" className="flex min-w-0 flex-1 px-4">
       <KanbanBoard
         label={t('board.thisWeekLabel')}
         tasks={ordered}

@@ -2,6 +2,7 @@ import { Flag, Sun, Sunrise } from 'lucide-react';
 import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { EmptyState } from '../../components/EmptyState';
+import { ListPage } from '../../components/ListPage';
 import { ListDragContext } from '../../components/list/ListDragContext';
 import { SectionItemList } from '../../components/SectionItemList';
 import { TaskList } from '../../components/TaskList';
@@ -46,7 +47,7 @@ export function TodayView() {
   const nothingToday =
     today.items.length === 0 && today.overdue.length === 0 && today.available.length === 0;
   return (
-    <div data-testid="today-view" className="mx-auto w-full max-w-3xl px-3 pb-10 pt-2">
+    <ListPage testId="today-view">
       <ListDragContext
         canDropInContainer={today.canDropIn}
         onTaskMove={today.moveTask}
@@ -93,6 +94,6 @@ export function TodayView() {
       {nothingToday && !today.isLoading && (
         <EmptyState title={t('today.empty.title')} description={t('today.empty.description')} />
       )}
-    </div>
+    </ListPage>
   );
 }
