@@ -3,10 +3,12 @@
 // app undid. The app (pellix-headless) toggles the task's status as fast as it answers; the
 // other program, a second process, reads the file, raises its own `outside` counter and saves,
 // once with a temporary file renamed over the task and once writing the file in place. A save
-// counts as lost when the next read no longer shows its counter and a read 20 ms later still
-// does not; one seen only by the first read counts as seen late (a reader caught the instant
-// in which the app's text stood at the name before it was taken back).
+// counts as lost when the next read no longer shows its counter and it does not come back
+// within 200 ms; one that comes back counts as seen late (a reader caught the instant in
+// which the app's text stood at the name before it was taken back).
 // Usage: node bench/outside_save_stress.mjs [seconds per way of saving]
+// PELLIX_STRESS_TRACE=1 prints each save and each lost one (with the counter the file shows)
+// to standard error; PELLIX_STRESS_LOG=debug sets the driver's log level.
 // Needs a build (build/src/headless/pellix-headless).
 
 import { spawn } from 'node:child_process';
@@ -45,10 +47,19 @@ function saver(path, way, seconds) {
   while (Date.now() < end) {
     let text = readFileSync(path, 'utf8');
     if (last !== null && counterOf(text) !== last) {
-      pause(20);
-      text = readFileSync(path, 'utf8');
-      if (counterOf(text) === last) figures.seenLate++;
-      else figures.lost++;
+      // Looked at again for 200 ms: a save the app undid for good never comes back.
+      let back = false;
+      for (let look = 0; look < 10 && !back; look++) {
+        pause(20);
+        text = readFileSync(path, 'utf8');
+        back = counterOf(text) === last;
+      }
+      if (back) figures.seenLate++;
+      else {
+        figures.lost++;
+        if (process.env.PELLIX_STRESS_TRACE)
+          console.error(`lost ${last} at ${Date.now()}, file shows ${counterOf(text)}`);
+      }
     }
     const seen = counterOf(text);
     if (seen === null) {
@@ -69,6 +80,7 @@ function saver(path, way, seconds) {
       closeSync(fd);
     }
     last = next;
+    if (process.env.PELLIX_STRESS_TRACE) console.error(`saved ${next} ${process.hrtime.bigint()}`);
     figures.saves++;
     // A little unevenness, so that the two programs' rhythms do not lock together.
     if (Math.random() < 0.3) pause(Math.floor(Math.random() * 3));
@@ -80,7 +92,9 @@ function saver(path, way, seconds) {
 // The app: one headless driver, answering one request at a time.
 class Driver {
   constructor() {
-    this.child = spawn(headless, ['--log-level', 'error'], { stdio: ['pipe', 'pipe', 'inherit'] });
+    this.child = spawn(headless, ['--log-level', process.env.PELLIX_STRESS_LOG ?? 'error'], {
+      stdio: ['pipe', 'pipe', 'inherit'],
+    });
     this.waiting = new Map();
     this.next = 1;
     createInterface({ input: this.child.stdout }).on('line', (line) => {
@@ -114,23 +128,33 @@ async function phase(way, seconds) {
     areasDir: join(root, 'areas'),
   });
   if (!init.ok) throw new Error(`init_vault: ${JSON.stringify(init)}`);
-  const id = (await app.call('list_tasks', {})).value[0].id;
+  const id = (await app.call('list_tasks', {})).data[0].id;
 
-  const other = spawn(process.execPath, [fileURLToPath(import.meta.url), '--saver', path, way, String(seconds)], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
+  const other = spawn(
+    process.execPath,
+    [fileURLToPath(import.meta.url), '--saver', path, way, String(seconds)],
+    {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    },
+  );
   let output = '';
   other.stdout.on('data', (chunk) => (output += chunk));
   const otherDone = new Promise((resolve) => other.on('exit', resolve));
 
-  const app_figures = { updates: 0, conflicts: 0, failures: 0 };
+  const app_figures = { updates: 0, conflicts: 0, failures: 0, kinds: {} };
   let running = true;
   otherDone.then(() => (running = false));
   for (let n = 0; running; n++) {
-    const answer = await app.call('update_task', { update: { id, status: n % 2 ? 'done' : 'ready' } });
+    const answer = await app.call('update_task', {
+      update: { id, status: n % 2 ? 'done' : 'ready' },
+    });
     if (answer.ok) app_figures.updates++;
     else if (answer.error?.type === 'conflict') app_figures.conflicts++;
-    else app_figures.failures++;
+    else {
+      app_figures.failures++;
+      const kind = `${answer.error?.type}: ${answer.error?.message ?? ''}`;
+      app_figures.kinds[kind] = (app_figures.kinds[kind] ?? 0) + 1;
+    }
   }
   await otherDone;
   app.close();
@@ -144,6 +168,8 @@ async function phase(way, seconds) {
       `final counter ${finalCounter === figures.last ? 'kept' : `LOST (${finalCounter} != ${figures.last})`}; ` +
       `app: ${app_figures.updates} updates, ${app_figures.conflicts} conflicts, ${app_figures.failures} failures`,
   );
+  for (const [kind, count] of Object.entries(app_figures.kinds))
+    console.log(`  ${count} x ${kind}`);
 }
 
 if (process.argv[2] === '--saver') {

@@ -55,11 +55,10 @@ void flush_directory_of(const std::filesystem::path& target) {
 }
 
 // Writes the finished temporary file: created exclusively, given `mode` whatever the umask,
-// flushed. Returns its identity (device, inode) in `stamp`.
+// flushed.
 std::expected<void, FileReplaceError> write_temp(const std::filesystem::path& temp,
                                                  std::string_view content,
-                                                 std::optional<mode_t> mode,
-                                                 FileStamp* stamp = nullptr) {
+                                                 std::optional<mode_t> mode) {
     const auto fail = [&](Step step) {
         const int error = errno;
         ::unlink(temp.c_str());
@@ -77,43 +76,59 @@ std::expected<void, FileReplaceError> write_temp(const std::filesystem::path& te
     // Without this flush a crash right after the rename could leave an empty target.
     if (::fsync(file.get()) != 0)
         return fail(Step::FlushTemp);
-    if (stamp) {
-        auto own = stamp_of_open_file(file.get());
-        if (!own)
-            return fail(Step::WriteTemp);
-        *stamp = *own;
-    }
     if (file.close() != 0)
         return fail(Step::WriteTemp);
     return {};
-}
-
-bool same_file(const FileStamp& a, const FileStamp& b) {
-    return a.device == b.device && a.inode == b.inode;
 }
 
 int exchange(const std::filesystem::path& a, const std::filesystem::path& b) {
     return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
 }
 
-// After a refused exchange: puts back what stood at the target before ours, or what another
-// program renamed there since, and removes our file.
+bool same_file(const FileStamp& a, const FileStamp& b) {
+    return a.device == b.device && a.inode == b.inode;
+}
+
+// A handle on whatever a name holds now, kept open so that the file's number cannot pass to a
+// new file while we compare against it (a file system reuses the number of a deleted file).
+struct HeldFile {
+    UniqueFd fd;
+    FileStamp identity;
+};
+
+std::optional<HeldFile> hold(const std::filesystem::path& path) {
+    UniqueFd fd(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid())
+        return std::nullopt;
+    auto identity = stamp_of_open_file(fd.get());
+    if (!identity)
+        return std::nullopt;
+    return HeldFile{std::move(fd), *identity};
+}
+
+// After a refused exchange: puts back what stood at the target before ours, and removes our
+// file. Another program may rename its save over the target while this runs; that save is
+// newer than anything we hold, so whenever something other than what we placed comes out of
+// the target, it goes back in.
 GuardedReplaceOutcome undo_exchange(const std::filesystem::path& temp,
-                                    const std::filesystem::path& target, const FileStamp& ours) {
-    if (exchange(temp, target) != 0) {
-        // The target (our file, by then) was deleted: the deletion stands.
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return {error == ENOENT ? Result::Missing : Result::Changed, std::nullopt};
+                                    const std::filesystem::path& target, HeldFile ours) {
+    constexpr int kMaxSwaps = 8;
+    HeldFile placed = std::move(ours);  // what we last put at the target
+    for (int swap = 0; swap < kMaxSwaps; ++swap) {
+        auto going_in = hold(temp);
+        if (!going_in || exchange(temp, target) != 0) {
+            // The target was deleted since we placed our file: the deletion stands.
+            const int error = errno;
+            ::unlink(temp.c_str());
+            return {error == ENOENT ? Result::Missing : Result::Changed, std::nullopt};
+        }
+        struct stat st {};
+        if (::lstat(temp.c_str(), &st) == 0 &&
+            static_cast<std::uint64_t>(st.st_dev) == placed.identity.device &&
+            static_cast<std::uint64_t>(st.st_ino) == placed.identity.inode)
+            break;
+        placed = std::move(*going_in);
     }
-    struct stat st {};
-    const bool ours_came_back = ::lstat(temp.c_str(), &st) == 0 &&
-                                static_cast<std::uint64_t>(st.st_dev) == ours.device &&
-                                static_cast<std::uint64_t>(st.st_ino) == ours.inode;
-    // Otherwise another program renamed its save over our file in the meantime; that save came
-    // out now and is newer than the one put back, so it goes back in.
-    if (!ours_came_back)
-        exchange(temp, target);
     ::unlink(temp.c_str());
     flush_directory_of(target);
     return {Result::Changed, std::nullopt};
@@ -123,11 +138,11 @@ GuardedReplaceOutcome undo_exchange(const std::filesystem::path& temp,
 // is the file we read, and undoes it otherwise.
 GuardedReplaceOutcome settle_exchange(const std::filesystem::path& temp,
                                       const std::filesystem::path& target,
-                                      std::string_view expected, const FileStamp& ours) {
+                                      std::string_view expected, HeldFile ours) {
     UniqueFd displaced(::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     std::string text;
     if (!displaced.valid() || !read_open_file(displaced.get(), text) || text != expected)
-        return undo_exchange(temp, target, ours);
+        return undo_exchange(temp, target, std::move(ours));
 
     if (replace_seams().after_check)
         replace_seams().after_check(target);
@@ -193,9 +208,7 @@ std::expected<void, FileReplaceError> replace_file(const std::filesystem::path& 
 std::expected<GuardedReplaceOutcome, FileReplaceError> replace_file_if_unchanged(
     const std::filesystem::path& temp, const std::filesystem::path& target,
     std::string_view content, std::string_view expected, const FileStamp& read_stamp) {
-    FileStamp ours;
-    if (auto written = write_temp(temp, content, static_cast<mode_t>(read_stamp.mode), &ours);
-        !written) {
+    if (auto written = write_temp(temp, content, static_cast<mode_t>(read_stamp.mode)); !written) {
         // The folder itself is gone: so is the file.
         if (written.error().step == Step::CreateTemp && written.error().error == ENOENT)
             return GuardedReplaceOutcome{Result::Missing, std::nullopt};
@@ -205,8 +218,17 @@ std::expected<GuardedReplaceOutcome, FileReplaceError> replace_file_if_unchanged
         replace_seams().before_replace(target);
 
     if (!replace_seams().without_exchange) {
+        auto ours = hold(temp);
+        if (!ours) {
+            // Our file went with its folder: the target went too, or the caller finds it.
+            const int error = errno;
+            ::unlink(temp.c_str());
+            if (error == ENOENT)
+                return GuardedReplaceOutcome{Result::Missing, std::nullopt};
+            return std::unexpected(FileReplaceError{Step::WriteTemp, error});
+        }
         if (exchange(temp, target) == 0)
-            return settle_exchange(temp, target, expected, ours);
+            return settle_exchange(temp, target, expected, std::move(*ours));
         const int error = errno;
         if (error == ENOENT) {
             ::unlink(temp.c_str());
