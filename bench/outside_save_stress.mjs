@@ -141,7 +141,7 @@ async function phase(way, seconds) {
   other.stdout.on('data', (chunk) => (output += chunk));
   const otherDone = new Promise((resolve) => other.on('exit', resolve));
 
-  const app_figures = { updates: 0, conflicts: 0, failures: 0, kinds: {} };
+  const app_figures = { updates: 0, conflicts: 0, rescans: 0, failures: 0, kinds: {} };
   let running = true;
   otherDone.then(() => (running = false));
   for (let n = 0; running; n++) {
@@ -150,7 +150,11 @@ async function phase(way, seconds) {
     });
     if (answer.ok) app_figures.updates++;
     else if (answer.error?.type === 'conflict') app_figures.conflicts++;
-    else {
+    else if (answer.error?.type === 'entityNotFound') {
+      // The watcher read the file half-saved and dropped the task; the UI rescans then.
+      app_figures.rescans++;
+      await app.call('refresh_vault', {});
+    } else {
       app_figures.failures++;
       const kind = `${answer.error?.type}: ${answer.error?.message ?? ''}`;
       app_figures.kinds[kind] = (app_figures.kinds[kind] ?? 0) + 1;
@@ -166,7 +170,7 @@ async function phase(way, seconds) {
     `saves by ${way.padEnd(8)} ${String(figures.saves).padStart(6)} outside saves, ` +
       `${figures.lost} lost, ${figures.seenLate} seen late, ${figures.unreadable} unreadable reads; ` +
       `final counter ${finalCounter === figures.last ? 'kept' : `LOST (${finalCounter} != ${figures.last})`}; ` +
-      `app: ${app_figures.updates} updates, ${app_figures.conflicts} conflicts, ${app_figures.failures} failures`,
+      `app: ${app_figures.updates} updates, ${app_figures.conflicts} conflicts, ${app_figures.rescans} rescans, ${app_figures.failures} failures`,
   );
   for (const [kind, count] of Object.entries(app_figures.kinds))
     console.log(`  ${count} x ${kind}`);

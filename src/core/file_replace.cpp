@@ -112,6 +112,8 @@ std::optional<HeldFile> hold(const std::filesystem::path& path) {
 // the target, it goes back in.
 GuardedReplaceOutcome undo_exchange(const std::filesystem::path& temp,
                                     const std::filesystem::path& target, HeldFile ours) {
+    if (replace_seams().before_undo)
+        replace_seams().before_undo(target);
     constexpr int kMaxSwaps = 8;
     HeldFile placed = std::move(ours);  // what we last put at the target
     for (int swap = 0; swap < kMaxSwaps; ++swap) {

@@ -65,6 +65,8 @@ struct ReplaceSeams {
     // Runs after the guard's check passed and right before the file is unlinked or the rename
     // is made (tests land a late write there).
     std::function<void(const std::filesystem::path& target)> after_check;
+    // Runs when an exchange is about to be undone (POSIX).
+    std::function<void(const std::filesystem::path& target)> before_undo;
     // Makes the POSIX replacement take the path of a file system without an atomic exchange.
     bool without_exchange = false;
 };

@@ -45,6 +45,9 @@ class Seams {
     void after_check(std::function<void()> action) {
         replace_seams().after_check = once(std::move(action));
     }
+    void before_undo(std::function<void()> action) {
+        replace_seams().before_undo = once(std::move(action));
+    }
     void on_missing_poll(std::function<void()> action) {
         auto run = once(std::move(action));
         missing_file_poll_hook() = [run] { run({}); };
@@ -147,8 +150,7 @@ TEST_F(EntityFileUpdate, AnOutsideSaveInTheWindowSurvives) {
             EXPECT_EQ(vault_.get_task(id_)->due, "2030-12-31") << "the memory shows both changes";
 
             for (const TaskUpdate& text_edit :
-                 {body_edit("typed", "mine"),
-                  title_and_body_edit()}) {
+                 {body_edit("typed", "mine"), title_and_body_edit()}) {
                 write_file(path_, kOriginal);
                 ASSERT_TRUE(vault_.refresh());
                 seams_.before_replace([&] { save_as_other_program(path_, theirs, how); });
@@ -163,6 +165,20 @@ TEST_F(EntityFileUpdate, AnOutsideSaveInTheWindowSurvives) {
 }
 
 #ifndef _WIN32
+// Saves keep coming while the writer takes its text back out: the newest one stays.
+TEST_F(EntityFileUpdate, ASaveLandingWhileAnExchangeIsUndoneSurvives) {
+    const std::string first = "---\ntitle: T\nstatus: inbox\ndue: 2030-01-01\n---\nfirst\n";
+    const std::string second = "---\ntitle: T\nstatus: inbox\ndue: 2030-12-31\n---\nsecond\n";
+    seams_.before_replace([&] { save_as_other_program(path_, first, Save::ByRename); });
+    seams_.before_undo([&] { save_as_other_program(path_, second, Save::ByRename); });
+    auto merged = update(status_edit(TaskStatus::Done));
+    ASSERT_TRUE(merged) << merged.error().text();
+    EXPECT_EQ(merged->due, "2030-12-31");
+    EXPECT_EQ(merged->body, "second");
+    EXPECT_EQ(merged->status, TaskStatus::Done);
+    EXPECT_EQ(task_folder(), std::vector<std::string>{"t.md"});
+}
+
 // A program that opened the file before the writer replaced it, and writes into it after the
 // writer checked it: its text goes to the file the writer took out, and is brought back.
 TEST_F(EntityFileUpdate, ALateWriteIntoTheReplacedFileIsMergedBack) {
@@ -234,8 +250,7 @@ TEST_F(EntityFileUpdate, AnUpdateNeverBringsBackADeletedFile) {
     for (const bool exchange : {true, false}) {
         seams_.without_exchange(!exchange);
         for (const Case& c : cases) {
-            for (const TaskUpdate& edit :
-                 {status_edit(TaskStatus::Done), body_edit("typed")}) {
+            for (const TaskUpdate& edit : {status_edit(TaskStatus::Done), body_edit("typed")}) {
                 SCOPED_TRACE(::testing::Message() << c.what << ", exchange " << exchange);
                 std::filesystem::create_directories(tmp_.root() / "tasks");
                 write_file(path_, kOriginal);
@@ -307,8 +322,7 @@ TEST_F(EntityFileUpdate, LinksAndFifosAreNeitherReadNorWritten) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(path_);
         c.make();
-        for (const TaskUpdate& edit :
-             {status_edit(TaskStatus::Done), body_edit("typed")}) {
+        for (const TaskUpdate& edit : {status_edit(TaskStatus::Done), body_edit("typed")}) {
             auto refused = update(edit);
             ASSERT_FALSE(refused);
             EXPECT_EQ(refused.error(),

@@ -157,10 +157,9 @@ std::optional<std::string> splice_front_matter(std::string_view region,
                 value->kind == YamlNode::Kind::Scalar &&
                 (value->line < 0 || static_cast<std::size_t>(value->line) >= lines.size() ||
                  starts_block_scalar(lines[static_cast<std::size_t>(value->line)], value->column));
-            while (end > start + 1 &&
-                   (is_blank(lines[end - 1]) ||
-                    (is_comment(lines[end - 1]) &&
-                     (!block_text || indent_of(lines[end - 1]) <= root_indent))))
+            while (end > start + 1 && (is_blank(lines[end - 1]) ||
+                                       (is_comment(lines[end - 1]) &&
+                                        (!block_text || indent_of(lines[end - 1]) <= root_indent))))
                 --end;
         }
         const bool replaced = kept[i] && new_value[i] != before[i].second;
