@@ -4,7 +4,6 @@
 #include "vault/entity_file_update.h"
 #include "vault/front_matter.h"
 #include "vault/front_matter_splice.h"
-#include "vault/text_file.h"
 #include "vault/utc_timestamp.h"
 #include "vault/yaml_emitter.h"
 #include "vault/yaml_scalar.h"
