@@ -298,11 +298,12 @@ TEST_F(WriterThroughRouter, ClearingAFieldLeavesNoCopyOfIt) {
     EXPECT_EQ(error("get_task", {{"id", hidden}})["type"], "entityNotFound")
         << "the scan skips the file with its warning";
 
-    // Listed before another program repeated the key: the edit refuses and writes nothing.
+    // Listed before another program repeated the key: the front matter no longer reads as the
+    // file the vault knew, so the edit refuses and writes nothing.
     const std::string id = put_task("t.md", "---\ntitle: T\nstatus: inbox\ndue: 2025-01-01\n---\n");
     write_file(task_path("t.md"), twice);
     const json refused = error("update_task", {{"update", {{"id", id}, {"due", ""}}}});
-    EXPECT_EQ(refused["type"], "parseError");
+    EXPECT_EQ(refused["type"], "conflict");
     EXPECT_EQ(read_file(task_path("t.md")), twice);
 
     put_task("t.md", "---\ntitle: T\nstatus: inbox\ndue: 2025-01-01\n---\n");

@@ -149,6 +149,16 @@ TEST_F(FaithfulEdits, EachShapeChangesOnlyTheLinesOfTheEditedKeys) {
          {{"clear due",
            {"-due: 2025-01-01  # soon", "-updated-at: 2025-01-01T00:00:00Z",
             "+updated-at: {now}"}}}},
+        {"indented comment lines after a value",
+         "---\ntitle: Old\nstatus: inbox\n # Strip\n  # Comments:\ndue: 2025-01-01\n"
+         "updated-at: 2025-01-01T00:00:00Z\n---\nOld body\n",
+         {}},
+        {"block scalar whose text looks like comments",
+         "---\ntitle: |-\n  Old\n  # part of the title\nstatus: inbox\ndue: 2025-01-01\n"
+         "updated-at: 2025-01-01T00:00:00Z\n---\nOld body\n",
+         {{"title",
+           {"-title: |-", "-  Old", "-  # part of the title", "+title: New title",
+            "-updated-at: 2025-01-01T00:00:00Z", "+updated-at: {now}"}}}},
         {"literal block scalar last", task_file("notes: |\n  first line\n  second line\n"), {}},
         {"strip block scalar", task_file("notes: |-\n  kept as it is\n"), {}},
         {"keep block scalar with trailing blank lines",

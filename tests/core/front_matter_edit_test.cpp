@@ -145,15 +145,11 @@ TEST(FrontMatterEdit, RenderRefusesTextThatWouldNotReadBack) {
 }
 
 TEST(FrontMatterEdit, ParseFailuresNameTheContent) {
-    testing::TempVault tmp;
-    const auto path = tmp.root() / "tasks" / "bad.md";
-    testing::write_file(path, "---\ntitle: [unclosed\n---\n");
-    auto edited = edit_front_matter(path.string(), {{"title", "x"}});
+    auto edited = edit_front_matter_text("---\ntitle: [unclosed\n---\n", {{"title", "x"}});
     ASSERT_FALSE(edited);
     EXPECT_EQ(edited.error().kind, VaultErrorKind::ParseError);
     EXPECT_EQ(edited.error().path, "(content)");
     EXPECT_TRUE(edited.error().message.starts_with("Failed to parse YAML: "));
-    EXPECT_EQ(testing::read_file(path), "---\ntitle: [unclosed\n---\n");
 }
 
 // Generated front matters: every update reads back with exactly the intended values, and every

@@ -6,6 +6,7 @@
 #include "services/bounded_json.h"
 #include "services/json_error_text.h"
 #include "services/recovery_filename.h"
+#include "stale_temp_files.h"
 #include "utf8_path.h"
 #include "vault/text_file.h"
 
@@ -126,6 +127,7 @@ std::expected<std::uint64_t, RecoveryError> cleanup_old_recovery_files(Platform&
     auto dir = recovery_dir(platform);
     if (!dir)
         return std::unexpected(dir.error());
+    remove_stale_temp_files(path_to_utf8(*dir), TempNames::Documents);
 
     std::error_code ec;
     std::filesystem::directory_iterator entries(*dir, ec);

@@ -3,6 +3,7 @@
 #include "log.h"
 #include "services/atomic_file.h"
 #include "services/bounded_json.h"
+#include "stale_temp_files.h"
 #include "utf8_path.h"
 #include "vault/text_file.h"
 
@@ -56,6 +57,7 @@ std::expected<AppPreferences, std::string> load_preferences(Platform& platform) 
     auto path = preferences_path(platform);
     if (!path)
         return std::unexpected(path.error());
+    remove_stale_temp_files(path_to_utf8(path->parent_path()), TempNames::Documents);
     if (!file_exists(*path)) {
         log::info(kLog, "Preferences file not found, using defaults");
         return AppPreferences{};

@@ -33,31 +33,37 @@ std::expected<void, VaultError> write_atomic(const std::string& path, std::strin
     }
 
     // A replaced file keeps its permissions; a new one gets the usual default.
-    const mode_t mode = existing_file_mode(path).value_or(0666);
-
     const auto replaced =
-        replace_file(parent / (".tmp-" + random_uuid_v4()), target, content, mode, existing);
+        replace_file(temp_sibling_for(target), target, content, existing_file_mode(path), existing);
     if (replaced)
         return {};
+    return std::unexpected(replace_failure(path, replaced.error()));
+}
+
+std::filesystem::path temp_sibling_for(const std::filesystem::path& target) {
+    return target.parent_path() / (".tmp-" + random_uuid_v4());
+}
+
+VaultError replace_failure(const std::string& path, const FileReplaceError& error) {
     using Step = FileReplaceError::Step;
-    const int error = replaced.error().error;
     std::string message;
-    switch (replaced.error().step) {
+    switch (error.step) {
         case Step::CreateTemp:
         case Step::WriteTemp:
-            message = "Failed to write temp file: " + os_error_text(error);
+            message = "Failed to write temp file: " + os_error_text(error.error);
             break;
         case Step::FlushTemp:
-            message = "Failed to flush temp file: " + os_error_text(error);
+            message = "Failed to flush temp file: " + os_error_text(error.error);
             break;
         case Step::Rename:
-            message = "Failed to rename file: " +
-                      (error == EEXIST ? std::string(kTargetExists) : os_error_text(error));
+            message =
+                "Failed to rename file: " +
+                (error.error == EEXIST ? std::string(kTargetExists) : os_error_text(error.error));
             break;
     }
     VaultError failure = VaultError::write_error(path, std::move(message));
-    failure.os_error = error;
-    return std::unexpected(std::move(failure));
+    failure.os_error = error.error;
+    return failure;
 }
 
 }  // namespace pellix

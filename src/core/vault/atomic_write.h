@@ -4,6 +4,7 @@
 #include "vault/vault_error.h"
 
 #include <expected>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,11 @@ inline constexpr std::string_view kTargetExists = "target already exists";
 // writeError "Failed to rename file: target already exists".
 std::expected<void, VaultError> write_atomic(const std::string& path, std::string_view content,
                                              ExistingTarget existing = ExistingTarget::Replace);
+
+// The writeError for a failed replacement of `path`, naming the step that failed.
+VaultError replace_failure(const std::string& path, const FileReplaceError& error);
+
+// A fresh name for a vault write's temporary file beside `target`: ".tmp-" and a random UUID.
+std::filesystem::path temp_sibling_for(const std::filesystem::path& target);
 
 }  // namespace pellix

@@ -170,7 +170,7 @@ std::expected<Entity, VaultError> parse_entity_file(EntityKind kind, const std::
     // A buffer of its own per file: a per-thread one would be freed before its destructor runs
     // when a scan's worker thread ends, with the Windows toolchain's thread-local storage.
     std::string buffer;
-    auto read = read_utf8_file_into(path, buffer);
+    auto read = read_entity_file_into(path, buffer);
     if (!read) {
         if (read.error().not_found)
             return std::unexpected(VaultError::file_not_found(path));

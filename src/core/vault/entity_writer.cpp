@@ -5,6 +5,7 @@
 #include "utf8_path.h"
 #include "vault/atomic_write.h"
 #include "vault/entity_file_name.h"
+#include "vault/entity_file_update.h"
 #include "vault/entity_id.h"
 #include "vault/entity_parser.h"
 #include "vault/front_matter_edit.h"
@@ -99,6 +100,15 @@ bool same_text_read_back(std::string_view read, std::string_view written) {
     return canonical(read) == canonical(written);
 }
 
+// What an update asks of a file.
+struct EntityEdit {
+    FrontMatterChanges changes;
+    OptionalText body;
+    OptionalText title;  // also among the changes; kept here for the check below
+    OptionalText expected_title;
+    OptionalText expected_body;
+};
+
 // A title or body replaces the whole text, so writing it over a file that another program
 // changed since the vault last read it would lose that program's text without anyone
 // seeing it. Such a write is refused; the watcher brings the new text in, and the caller
@@ -107,43 +117,48 @@ bool same_text_read_back(std::string_view read, std::string_view written) {
 // The other fields are edited in place and keep whatever else the file holds.
 template <typename Record>
 std::expected<void, VaultError> ensure_text_unchanged(EntityKind kind, const Record& known,
-                                                      const OptionalText& title,
-                                                      const OptionalText& body,
-                                                      const OptionalText& expected_title = {},
-                                                      const OptionalText& expected_body = {}) {
-    if (!title && !body)
+                                                      std::string_view text,
+                                                      const EntityEdit& edit) {
+    if (!edit.title && !edit.body)
         return {};
-    auto on_disk = parse_entity_file(kind, known.path);
+    auto on_disk = parse_entity_text(kind, known.path, text);
     if (!on_disk)
         return {};  // the edit itself reports what is wrong with the file
     const auto& current = std::get<Record>(*on_disk);
     const bool title_moved =
-        title && (expected_title ? !same_text_read_back(current.title, *expected_title)
-                                 : current.title != known.title);
+        edit.title &&
+        (edit.expected_title ? !same_text_read_back(current.title, *edit.expected_title)
+                             : current.title != known.title);
     const bool body_moved =
-        body && (expected_body ? !same_text_read_back(current.body, *expected_body)
-                               : current.body != known.body);
+        edit.body && (edit.expected_body ? !same_text_read_back(current.body, *edit.expected_body)
+                                         : current.body != known.body);
     if (title_moved || body_moved)
-        return std::unexpected(VaultError::conflict(
-            known.path, "The file was changed by another program since it was read"));
+        return std::unexpected(changed_on_disk(known.path));
     return {};
 }
 
-// Applies front-matter changes and a body to an existing file, then reads it back.
+// Applies front-matter changes and a body to an existing file in one write (so no crash can
+// leave half an update) and returns the record it now holds. The checks run on the text the
+// write replaces, at the moment of writing, and the new text must read back as a record of
+// its kind before it is written: a command never fails after it has written.
 template <typename Record>
-std::expected<Record, VaultError> rewrite_entity(EntityKind kind, const std::string& path,
-                                                 const FrontMatterChanges& changes,
-                                                 const OptionalText& body) {
-    // Front matter and body change in one write, so no crash can leave half an update.
-    if (!changes.empty()) {
-        const auto new_body = body ? std::optional<std::string_view>(*body) : std::nullopt;
-        if (auto edited = edit_front_matter(path, changes, new_body); !edited)
-            return std::unexpected(edited.error());
-    } else if (body) {
-        if (auto replaced = replace_body(path, *body); !replaced)
-            return std::unexpected(replaced.error());
-    }
-    auto entity = parse_entity_file(kind, path);
+std::expected<Record, VaultError> rewrite_entity(EntityKind kind, const Record& known,
+                                                 const EntityEdit& edit) {
+    const auto body = edit.body ? std::optional<std::string_view>(*edit.body) : std::nullopt;
+    auto written = rewrite_entity_file(
+        known.path, [&](std::string_view current) -> std::expected<std::string, VaultError> {
+            if (auto unchanged = ensure_text_unchanged(kind, known, current, edit); !unchanged)
+                return std::unexpected(unchanged.error());
+            auto text = edit_entity_text(known.path, std::string(current), edit.changes, body);
+            if (!text)
+                return text;
+            if (auto entity = parse_entity_text(kind, known.path, *text); !entity)
+                return std::unexpected(entity.error());
+            return text;
+        });
+    if (!written)
+        return std::unexpected(written.error());
+    auto entity = parse_entity_text(kind, known.path, *written);
     if (!entity)
         return std::unexpected(entity.error());
     return std::get<Record>(std::move(*entity));
@@ -231,14 +246,14 @@ std::expected<Task, VaultError> EntityWriter::update_task(const TaskUpdate& upda
     auto current = vault_.get_task(update.id);
     if (!current)
         return std::unexpected(current.error());
-    if (auto unchanged =
-            ensure_text_unchanged(EntityKind::Task, *current, update.title, update.body,
-                                  update.expected_title, update.expected_body);
-        !unchanged)
-        return std::unexpected(unchanged.error());
     WritingScope writing(vault_);
 
-    FrontMatterChanges changes;
+    EntityEdit edit;
+    edit.body = update.body;
+    edit.title = update.title;
+    edit.expected_title = update.expected_title;
+    edit.expected_body = update.expected_body;
+    FrontMatterChanges& changes = edit.changes;
     if (update.title)
         changes.push_back({"title", *update.title});
     if (update.status)
@@ -249,7 +264,7 @@ std::expected<Task, VaultError> EntityWriter::update_task(const TaskUpdate& upda
     add_change(changes, "due", update.due);
     add_change(changes, "defer-until", update.defer_until);
 
-    auto task = rewrite_entity<Task>(EntityKind::Task, current->path, changes, update.body);
+    auto task = rewrite_entity<Task>(EntityKind::Task, *current, edit);
     if (!task)
         return task;
     vault_.insert_task(*task);
@@ -264,13 +279,12 @@ std::expected<Project, VaultError> EntityWriter::update_project(const ProjectUpd
     auto current = vault_.get_project(update.id);
     if (!current)
         return std::unexpected(current.error());
-    if (auto unchanged =
-            ensure_text_unchanged(EntityKind::Project, *current, update.title, update.body);
-        !unchanged)
-        return std::unexpected(unchanged.error());
     WritingScope writing(vault_);
 
-    FrontMatterChanges changes;
+    EntityEdit edit;
+    edit.body = update.body;
+    edit.title = update.title;
+    FrontMatterChanges& changes = edit.changes;
     if (update.title)
         changes.push_back({"title", *update.title});
     if (update.status)
@@ -280,8 +294,7 @@ std::expected<Project, VaultError> EntityWriter::update_project(const ProjectUpd
     add_change(changes, "start-date", update.start_date);
     add_change(changes, "end-date", update.end_date);
 
-    auto project =
-        rewrite_entity<Project>(EntityKind::Project, current->path, changes, update.body);
+    auto project = rewrite_entity<Project>(EntityKind::Project, *current, edit);
     if (!project)
         return project;
     vault_.insert_project(*project);

@@ -1,10 +1,9 @@
 #include "vault/front_matter_edit.h"
 
-#include "vault/atomic_write.h"
 #include "vault/entity_file_name.h"
+#include "vault/entity_file_update.h"
 #include "vault/front_matter.h"
 #include "vault/front_matter_splice.h"
-#include "vault/text_file.h"
 #include "vault/utc_timestamp.h"
 #include "vault/yaml_emitter.h"
 #include "vault/yaml_scalar.h"
@@ -51,16 +50,6 @@ struct LoadedFile {
     YamlDocument doc;
     std::string body;  // the body as the split gives it; used when there is no front matter
 };
-
-std::expected<std::string, VaultError> read_for_edit(const std::string& path) {
-    auto text = read_utf8_file(path);
-    if (!text) {
-        if (text.error().not_found)
-            return std::unexpected(VaultError::file_not_found(path));
-        return std::unexpected(VaultError::read_error(path, text.error().message));
-    }
-    return std::move(*text);
-}
 
 std::expected<LoadedFile, VaultError> load_for_edit(std::string text) {
     LoadedFile file{std::move(text), std::nullopt, YamlDocument::empty_mapping(), {}};
@@ -126,16 +115,12 @@ bool has_lone_cr(std::string_view text) {
 
 }  // namespace
 
-std::expected<void, VaultError> edit_front_matter(const std::string& path,
-                                                  const FrontMatterChanges& changes,
-                                                  std::optional<std::string_view> new_body) {
-    auto text = read_for_edit(path);
-    if (!text)
-        return std::unexpected(text.error());
-    auto edited = edit_front_matter_text(std::move(*text), changes, new_body);
-    if (!edited)
-        return std::unexpected(edited.error());
-    return write_atomic(path, *edited);
+std::expected<std::string, VaultError> edit_front_matter(const std::string& path,
+                                                         const FrontMatterChanges& changes,
+                                                         std::optional<std::string_view> new_body) {
+    return rewrite_entity_file(path, [&](std::string_view text) {
+        return edit_entity_text(path, std::string(text), changes, new_body);
+    });
 }
 
 std::expected<std::string, VaultError> edit_front_matter_text(
@@ -193,31 +178,30 @@ std::expected<std::string, VaultError> edit_front_matter_text(
     return text;
 }
 
-std::expected<void, VaultError> replace_body(const std::string& path, std::string_view body) {
-    auto text = read_for_edit(path);
-    if (!text) {
-        // Any failure to read, a missing file included, is a read error here.
-        const VaultError& e = text.error();
-        if (e.kind == VaultErrorKind::FileNotFound)
-            return std::unexpected(VaultError::read_error(path, os_error_text(ENOENT)));
-        return std::unexpected(e);
-    }
-    auto loaded = load_for_edit(std::move(*text));
-    if (!loaded)
-        return std::unexpected(loaded.error());
-    const LoadedFile& file = *loaded;
-    if (!file.region) {
-        auto rendered = render_entity_file(file.doc, body);
-        if (!rendered)
-            return std::unexpected(rendered.error());
-        return write_atomic(path, *rendered);
-    }
+std::expected<std::string, VaultError> replace_body(const std::string& path,
+                                                    std::string_view body) {
+    return rewrite_entity_file(path, [&](std::string_view text) {
+        return edit_entity_text(path, std::string(text), {}, body);
+    });
+}
+
+std::expected<std::string, VaultError> edit_entity_text(const std::string& path, std::string text,
+                                                        const FrontMatterChanges& changes,
+                                                        std::optional<std::string_view> new_body) {
+    auto loaded = load_for_edit(std::move(text));
+    if (!loaded || !loaded->region || loaded->doc.root()->pairs.empty())
+        return std::unexpected(changed_on_disk(path));
+    if (!changes.empty())
+        return edit_front_matter_text(std::move(loaded->text), changes, new_body);
+    if (!new_body)
+        return std::move(loaded->text);
     // The front matter's bytes stay exactly as they are.
+    const LoadedFile& file = *loaded;
     const FrontMatterRegion& r = *file.region;
     const std::string_view eol = r.crlf ? "\r\n" : "\n";
     const std::string_view region =
         std::string_view(file.text).substr(r.yaml_begin, r.yaml_end - r.yaml_begin);
-    return write_atomic(path, assemble(file, region, body_for(file, body, eol), eol));
+    return assemble(file, region, body_for(file, *new_body, eol), eol);
 }
 
 std::expected<std::string, VaultError> render_entity_file(const YamlDocument& front_matter,

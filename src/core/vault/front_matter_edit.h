@@ -20,15 +20,26 @@ struct FrontMatterChange {
 using FrontMatterChanges = std::vector<FrontMatterChange>;
 
 // Applies the changes in order, stamps `updated-at` (and `completed-at` when the status becomes
-// done or dropped without one), and rewrites the file atomically. The front matter is edited
-// in place: a set key's lines are replaced, a removed key's lines go, a new key is appended at
-// the end, and every other byte stays, the body's too. What is written is read back first and
-// must hold exactly the intended values; otherwise wider rewrites are tried, the whole front
-// matter last. A new body, when given, goes into the same single write, with the file's line
+// done or dropped without one), and rewrites the file atomically (rewrite_entity_file). A file
+// without a readable front matter is refused with `conflict`, see edit_entity_text. The front
+// matter is edited in place: a set key's lines are replaced, a removed key's lines go, a new key is
+// appended at the end, and every other byte stays, the body's too. What is written is read back
+// first and must hold exactly the intended values; otherwise wider rewrites are tried, the whole
+// front matter last. A new body, when given, goes into the same single write, with the file's line
 // endings.
-std::expected<void, VaultError> edit_front_matter(
+// Returns the text written.
+std::expected<std::string, VaultError> edit_front_matter(
     const std::string& path, const FrontMatterChanges& changes,
     std::optional<std::string_view> new_body = std::nullopt);
+
+// The new text of the entity file at `path` for these changes and body: edit_front_matter_text
+// when there are changes, the body replaced alone otherwise. An entity file always has a front
+// matter, so a text whose front matter is missing, empty or not a YAML mapping is another
+// program's save caught half-way (or a file turned into something else): it is refused with
+// `conflict`, and nothing is written.
+std::expected<std::string, VaultError> edit_entity_text(const std::string& path, std::string text,
+                                                        const FrontMatterChanges& changes,
+                                                        std::optional<std::string_view> new_body);
 
 // The same edit on a file's text, without file access: the text to write.
 std::expected<std::string, VaultError> edit_front_matter_text(
@@ -38,8 +49,9 @@ std::expected<std::string, VaultError> edit_front_matter_text(
 // Applies the changes to a parsed front matter (no timestamps, no file access).
 void apply_front_matter_changes(YamlDocument& front_matter, const FrontMatterChanges& changes);
 
-// Replaces the body and keeps the front matter's bytes exactly as they are.
-std::expected<void, VaultError> replace_body(const std::string& path, std::string_view body);
+// Replaces the body and keeps the front matter's bytes exactly as they are; returns the text
+// written. Refuses a file without a readable front matter as edit_front_matter does.
+std::expected<std::string, VaultError> replace_body(const std::string& path, std::string_view body);
 
 // The whole file text: "---", the YAML, "---", then the body when it is not empty. Fails with
 // `internal` when the YAML would not read back as the same mapping.

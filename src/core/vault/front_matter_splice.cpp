@@ -36,6 +36,23 @@ bool is_comment(std::string_view line) {
     return first != std::string_view::npos && line[first] == '#';
 }
 
+// Whether the value that starts at this column of its line is a block scalar ("|" or ">" with
+// its indicators, then nothing but a comment): its lines may begin with "#" and still be text.
+bool starts_block_scalar(std::string_view line, int column) {
+    if (column < 0 || static_cast<std::size_t>(column) >= line.size())
+        return true;  // cannot tell: keep such lines with the entry
+    std::size_t at = line.find_first_of("|>", static_cast<std::size_t>(column));
+    if (at == std::string_view::npos)
+        return false;
+    at = line.find_first_not_of("0123456789+-", at + 1);
+    if (at == std::string_view::npos)
+        return true;
+    if (line.find_first_of(" \t\r\n", at) != at)
+        return false;  // "a > b", "x|y": plain text
+    const std::size_t rest = line.find_first_not_of(" \t\r\n", at);
+    return rest == std::string_view::npos || line[rest] == '#';
+}
+
 // The entry's own lines written anew: the key and value in block style, indented like the
 // mapping, with the file's line endings.
 std::optional<std::string> entry_lines(YamlNode* key, YamlNode* value, std::size_t indent,
@@ -133,9 +150,16 @@ std::optional<std::string> splice_front_matter(std::string_view region,
         const std::size_t next = i + 1 < before.size() ? starts[i + 1] : lines.size();
         std::size_t end = next;
         if (reach == EntryReach::Content) {
-            while (end > start + 1 &&
-                   (is_blank(lines[end - 1]) ||
-                    (is_comment(lines[end - 1]) && indent_of(lines[end - 1]) <= root_indent)))
+            // Comment lines after the value belong to no value, however far they are
+            // indented; only a block scalar's text may look like one.
+            const YamlNode* value = before[i].second;
+            const bool block_text =
+                value->kind == YamlNode::Kind::Scalar &&
+                (value->line < 0 || static_cast<std::size_t>(value->line) >= lines.size() ||
+                 starts_block_scalar(lines[static_cast<std::size_t>(value->line)], value->column));
+            while (end > start + 1 && (is_blank(lines[end - 1]) ||
+                                       (is_comment(lines[end - 1]) &&
+                                        (!block_text || indent_of(lines[end - 1]) <= root_indent))))
                 --end;
         }
         const bool replaced = kept[i] && new_value[i] != before[i].second;

@@ -2,6 +2,7 @@
 
 #include "file_status.h"
 #include "log.h"
+#include "stale_temp_files.h"
 #include "vault/directory_listing.h"
 #include "vault/entity_id.h"
 #include "vault/ignore_glob.h"
@@ -96,6 +97,7 @@ ScannedDirectory scan_directory_reporting(EntityKind kind, const std::string& di
         log::debug(kTarget, "Directory does not exist or is not a directory: {}", directory);
         return {};
     }
+    remove_stale_temp_files(directory, TempNames::Vault);
     auto candidates = list_candidates(directory, ignore_set);
     if (!candidates) {
         log::warn(kTarget, "Failed to read directory {}: {}", directory, candidates.error());

@@ -72,24 +72,40 @@ TextFileError text_file_too_large(std::uint64_t size) {
         TextFileError::Kind::TooLarge};
 }
 
-#ifndef _WIN32  // the Windows reader is in win/text_file_win.cpp
-std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, std::string& data) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        const int err = errno;
-        return std::unexpected(TextFileError{err == ENOENT, os_error_text(err)});
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        return std::unexpected(TextFileError{false, os_error_text(errno)});
-    if (S_ISDIR(st.st_mode))
-        return std::unexpected(TextFileError{false, os_error_text(EISDIR)});
+#ifndef _WIN32  // the Windows readers are in win/text_file_win.cpp
+namespace {
 
+FileStamp stamp_from(const struct stat& st) {
+    return FileStamp{
+        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::uint64_t>(st.st_size > 0 ? st.st_size : 0),
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+        static_cast<std::uint32_t>(st.st_mode & 07777)};
+}
+
+const char* file_type_name(mode_t mode) {
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "a special file";
+}
+
+TextFileError not_regular(const char* what) {
+    return TextFileError{false, fmt::format("not a regular file ({})", what),
+                         TextFileError::Kind::NotRegular};
+}
+
+// Reads the open file to its end: straight into the string at the size fstat reports; a file
+// that grew in the meantime is read on through a small buffer until the end, or until it
+// passes the limit.
+std::expected<void, TextFileError> read_to_end(int fd, const struct stat& st, std::string& data) {
     if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > kMaxTextFileBytes)
         return std::unexpected(text_file_too_large(static_cast<std::uint64_t>(st.st_size)));
-
-    // Read straight into the string at the size fstat reports; a file that grew in the
-    // meantime is read on through a small buffer until the end, or until it passes the limit.
     data.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
     std::size_t filled = 0;
     char tail[4096];
@@ -97,7 +113,7 @@ std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, 
         const bool in_place = filled < data.size();
         char* target = in_place ? data.data() + filled : tail;
         const std::size_t room = in_place ? data.size() - filled : sizeof tail;
-        const ssize_t got = ::read(fd.get(), target, room);
+        const ssize_t got = ::read(fd, target, room);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -120,6 +136,56 @@ std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, 
         return std::unexpected(TextFileError{false, "stream did not contain valid UTF-8",
                                              TextFileError::Kind::NotUtf8});
     return {};
+}
+
+}  // namespace
+
+std::expected<void, TextFileError> read_utf8_file_into(const std::string& path, std::string& data) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int err = errno;
+        return std::unexpected(TextFileError{err == ENOENT, os_error_text(err)});
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return std::unexpected(TextFileError{false, os_error_text(errno)});
+    if (S_ISDIR(st.st_mode))
+        return std::unexpected(TextFileError{false, os_error_text(EISDIR)});
+    return read_to_end(fd.get(), st, data);
+}
+
+std::optional<FileStamp> stamp_of_open_file(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    return stamp_from(st);
+}
+
+std::expected<void, TextFileError> read_open_file(int fd, std::string& data, FileStamp* stamp) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return std::unexpected(TextFileError{false, os_error_text(errno)});
+    if (S_ISDIR(st.st_mode))
+        return std::unexpected(TextFileError{false, os_error_text(EISDIR)});
+    if (!S_ISREG(st.st_mode))
+        return std::unexpected(not_regular(file_type_name(st.st_mode)));
+    if (stamp)
+        *stamp = stamp_from(st);
+    return read_to_end(fd, st, data);
+}
+
+std::expected<void, TextFileError> read_entity_file_into(const std::string& path, std::string& data,
+                                                         FileStamp* stamp) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, holding the
+    // command thread and the write lock with it. It changes nothing for a regular file.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() < 0) {
+        const int err = errno;
+        if (err == ELOOP)
+            return std::unexpected(not_regular(file_type_name(S_IFLNK)));
+        return std::unexpected(TextFileError{err == ENOENT, os_error_text(err)});
+    }
+    return read_open_file(fd.get(), data, stamp);
 }
 #endif
 

@@ -519,10 +519,10 @@ std::expected<std::string, VaultError> VaultManager::get_entity_raw_content(
             return std::unexpected(found.error());
         path = std::move(*found);
     }
-    auto text = read_utf8_file(path);
-    if (!text)
-        return std::unexpected(VaultError::read_error(path, text.error().message));
-    return std::move(*text);
+    std::string text;
+    if (auto read = read_entity_file_into(path, text); !read)
+        return std::unexpected(VaultError::read_error(path, read.error().message));
+    return text;
 }
 
 void VaultManager::set_writing(bool value) {

@@ -1,0 +1,10 @@
+#include "file_replace.h"
+
+namespace pellix {
+
+ReplaceSeams& replace_seams() {
+    static ReplaceSeams seams;
+    return seams;
+}
+
+}  // namespace pellix
