@@ -269,6 +269,13 @@ std::expected<void, VaultError> VaultManager::refresh() {
     auto config = this->config();
     if (!config)
         return std::unexpected(config.error());
+    {
+        // A configured path may name another folder than the one watched (the vault moved
+        // aside and a copy put in its place); the watcher follows it before the rescan.
+        std::lock_guard guard(watcher_lock_);
+        if (watcher_)
+            watcher_->recheck();
+    }
     std::lock_guard sync(sync_);
     rescan_locked(*config);
     return {};
