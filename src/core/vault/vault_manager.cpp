@@ -183,8 +183,12 @@ void fill(Maps& maps, ScannedDirectory scanned) {
         put(maps, std::get<Record>(std::move(entity)));
     for (SkippedFile& file : scanned.skipped) {
         maps.over_limit |= file.reason == SkippedFile::Reason::OverLimit;
-        std::string path = file.path;
-        maps.skipped.insert_or_assign(std::move(path), std::move(file));
+        std::string key = file.path;
+        // A name that is not UTF-8 is held under its escaped spelling, which a real name may
+        // share; a NUL, which no real path holds, keeps the two apart.
+        if (file.reason == SkippedFile::Reason::NameNotUtf8)
+            key += '\0';
+        maps.skipped.insert_or_assign(std::move(key), std::move(file));
     }
 }
 

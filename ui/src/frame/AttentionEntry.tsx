@@ -42,6 +42,8 @@ function FileActions({ file }: { file: SkippedFile }) {
 function FileItem({ file }: { file: SkippedFile }) {
   const { t } = useTranslation();
   const pattern = file.reason === 'invalidIgnorePattern';
+  // A name that is not UTF-8 is only spelled here: no path the opener takes reaches the file.
+  const openable = !pattern && file.reason !== 'nameNotUtf8';
   return (
     <li
       data-testid="attention-file"
@@ -59,12 +61,16 @@ function FileItem({ file }: { file: SkippedFile }) {
             : ''}
         </div>
         {file.message ? (
-          <div className="truncate text-[12px] text-faint" title={file.message}>
+          <div
+            data-testid="attention-message"
+            className="truncate text-[12px] text-faint"
+            title={file.message}
+          >
             {file.message}
           </div>
         ) : null}
       </div>
-      {pattern ? null : <FileActions file={file} />}
+      {openable ? <FileActions file={file} /> : null}
     </li>
   );
 }
