@@ -36,6 +36,7 @@ const listedFiles = (page) =>
       reason: item.querySelector('[data-testid="attention-reason"]').textContent,
       message: item.querySelector('[data-testid="attention-message"]')?.textContent ?? '',
       actions: item.querySelectorAll('button').length,
+      name: item.querySelector('div > div').textContent,
     })),
   );
 
@@ -131,6 +132,7 @@ describe('files that need attention', () => {
       const stray = byPath[join(tasks, 'bad-\\xFF-name.md')];
       assert.equal(stray.reason, 'The file name is not UTF-8 text');
       assert.match(stray.message, /byte 0xFF at position 5 of the name/);
+      assert.equal(stray.name, 'bad-\\xFF-name.md');
       assert.equal(stray.actions, 0, 'no opener reaches a file by an escaped name');
 
       const untitled = byPath[join(tasks, 'no-title.md')];
