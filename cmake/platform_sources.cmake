@@ -5,7 +5,8 @@ set(PELLIX_POSIX_ONLY_SOURCES
   file_replace.cpp
   file_status.cpp
   inotify_watch_backend.cpp
-  inotify_watch_backend_test.cpp)
+  inotify_watch_backend_test.cpp
+  freedesktop_trash_test.cpp)
 
 function(pellix_select_platform_sources var)
   set(kept)

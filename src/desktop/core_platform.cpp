@@ -1,7 +1,8 @@
 #include "core_platform.h"
 
+#include "freedesktop_trash.h"
+
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 namespace pellix {
@@ -40,15 +41,7 @@ std::optional<std::filesystem::path> CorePlatform::home_dir() {
 }
 
 std::expected<void, std::string> CorePlatform::move_to_trash(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.exists())
-        return std::unexpected(std::string("No such file or directory"));
-    if (!file.moveToTrash()) {
-        const QString reason = file.errorString();
-        return std::unexpected(reason.isEmpty() ? std::string("the recycle bin refused the file")
-                                                : reason.toStdString());
-    }
-    return {};
+    return move_to_freedesktop_trash(path);
 }
 
 std::expected<void, std::string> CorePlatform::open_path(const std::filesystem::path&) {

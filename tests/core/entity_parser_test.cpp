@@ -122,7 +122,12 @@ TEST(EntityParser, DecidesWhichFilesAreEntities) {
         {"no closing line", EntityKind::Area, "---\ntitle: A\n", false},
         {"white space only", EntityKind::Area, "---\n   \n---\nbody", false},
         {"three bytes", EntityKind::Area, "---", false},
-        {"byte-order mark", EntityKind::Area, "\xEF\xBB\xBF---\ntitle: A\n---\n", false},
+        // Read as if the mark were not there (editors add it; the user never sees it).
+        {"byte-order mark", EntityKind::Area, "\xEF\xBB\xBF---\ntitle: A\n---\n", true},
+        {"byte-order mark and CR LF", EntityKind::Area, "\xEF\xBB\xBF---\r\ntitle: A\r\n---\r\n",
+         true},
+        {"byte-order mark twice", EntityKind::Area, "\xEF\xBB\xBF\xEF\xBB\xBF---\ntitle: A\n---\n",
+         false},
         {"anchors and aliases", EntityKind::Task,
          "---\nbase: &b Foo\ntitle: *b\nstatus: inbox\n---\n", true},
         {"comment lines", EntityKind::Task, "---\n# note\ntitle: A # x\nstatus: inbox\n---\n",
@@ -140,6 +145,37 @@ TEST(EntityParser, DecidesWhichFilesAreEntities) {
             EXPECT_EQ(entity.error().message, "Failed to parse frontmatter") << c.name;
         }
     }
+}
+
+TEST(EntityParser, NamesTheFieldThatKeepsAFileFromBeingAnEntity) {
+    const struct {
+        EntityKind kind;
+        const char* front_matter;
+        std::optional<std::string> problem;
+    } cases[] = {
+        {EntityKind::Task, "title: A\nstatus: inbox\n", std::nullopt},
+        {EntityKind::Task, "title: A\n", "The required field status is missing"},
+        {EntityKind::Task, "title: A\nstatus:\n", "The required field status has no value"},
+        {EntityKind::Task, "status: inbox\n", "The required field title is missing"},
+        {EntityKind::Area, "status: active\n", "The required field title is missing"},
+        {EntityKind::Project, "title: ~\n", "The required field title has no value"},
+        {EntityKind::Task, "title: A\nstatus: Done\n",
+         "The status \"Done\" is not one of: inbox, icebox, ready, in-progress, blocked, dropped, "
+         "done"},
+        {EntityKind::Project, "title: A\nstatus: doing\n",
+         "The status \"doing\" is not one of: planning, ready, blocked, in-progress, paused, done"},
+        {EntityKind::Task, "title: A\nstatus: inbox\ndue: 20250115\n",
+         "The field due must hold text"},
+        {EntityKind::Task, "title: true\nstatus: inbox\n", "The field title must hold text"},
+        {EntityKind::Task, "title: A\nstatus: inbox\nprojects: \"[[Alpha]]\"\n",
+         "The field projects must be a list of texts"},
+        {EntityKind::Project, "title: A\nblocked-by:\n  - 5\n",
+         "The field blocked-by must be a list of texts"},
+        {EntityKind::Area, "- a\n- b\n",
+         std::nullopt},  // no mapping: a YAML problem, not a field's
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe_field_problem(c.kind, c.front_matter), c.problem) << c.front_matter;
 }
 
 TEST(EntityParser, ProjectListAndAreaTypeAreRead) {

@@ -24,8 +24,9 @@ TEST(FrontMatter, SplitsAsTheFileFormatSays) {
         {"opening with trailing blank", "---  \ntitle: A\n---\nB", "title: A\n", "B"},
         {"opening with CR", "---\r\ntitle: A\r\n---\r\nB\r\n", "title: A\n", "B"},
         {"blank before opening", " ---\ntitle: A\n---\nB", std::nullopt, " ---\ntitle: A\n---\nB"},
-        {"bom before opening", "\xEF\xBB\xBF---\ntitle: A\n---\n", std::nullopt,
-         "\xEF\xBB\xBF---\ntitle: A\n---"},
+        {"bom before opening", "\xEF\xBB\xBF---\ntitle: A\n---\nB", "title: A\n", "B"},
+        {"bom without front matter", "\xEF\xBB\xBFHello\nWorld", std::nullopt, "Hello\nWorld"},
+        {"bom and three bytes", "\xEF\xBB\xBF---", std::nullopt, ""},
         {"no closing line", "---\ntitle: A\nmore", std::nullopt, "title: A\nmore"},
         {"only white space between", "---\n  \n\t\n---\nB", std::nullopt, "B"},
         {"body line endings", "---\nt: 1\n---\n\n\nHello\r\nWorld\n", "t: 1\n", "Hello\nWorld"},
@@ -44,6 +45,9 @@ TEST(FrontMatter, SplitsAsTheFileFormatSays) {
     };
     for (const auto& c : cases) {
         const SplitFile split = split_front_matter(c.text);
+        // The region the writer edits agrees with the split.
+        const auto region = locate_front_matter(c.text);
+        EXPECT_EQ(region.has_value(), c.front_matter.has_value()) << c.name;
         EXPECT_EQ(split.front_matter, c.front_matter) << c.name;
         EXPECT_EQ(split.body, c.body) << c.name;
 
@@ -55,6 +59,17 @@ TEST(FrontMatter, SplitsAsTheFileFormatSays) {
             EXPECT_EQ(view->body, c.body) << c.name;
         }
     }
+}
+
+TEST(FrontMatter, TheRegionOfAFileWithAByteOrderMarkCountsTheMark) {
+    const std::string text = "\xEF\xBB\xBF---\r\ntitle: A\r\n---\r\nBody";
+    const auto region = locate_front_matter(text);
+    ASSERT_TRUE(region);
+    EXPECT_EQ(text.substr(0, region->yaml_begin), "\xEF\xBB\xBF---\r\n");
+    EXPECT_EQ(text.substr(region->yaml_begin, region->yaml_end - region->yaml_begin),
+              "title: A\r\n");
+    EXPECT_EQ(text.substr(region->body_begin), "Body");
+    EXPECT_TRUE(region->crlf);
 }
 
 }  // namespace

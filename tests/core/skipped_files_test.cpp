@@ -26,9 +26,10 @@ VaultConfig config_of(const TempVault& vault,
     return {vault.tasks(), vault.projects(), vault.areas(), std::move(ignore)};
 }
 
-const SkippedFile* find(const std::vector<SkippedFile>& files, const std::string& path) {
+const SkippedFile* find(const std::vector<SkippedFile>& files, const std::string& path,
+                        std::optional<SkippedFile::Reason> reason = std::nullopt) {
     for (const SkippedFile& file : files)
-        if (file.path == path)
+        if (file.path == path && (!reason || file.reason == *reason))
             return &file;
     return nullptr;
 }
@@ -76,6 +77,7 @@ TEST(SkippedFiles, EachFileThatCannotBeReadIsListedWithItsReason) {
         EXPECT_EQ(file->reason, want.reason);
         EXPECT_EQ(file->line, want.line);
     }
+    EXPECT_EQ(find(*files, task("no-status.md"))->message, "The required field status is missing");
     const SkippedFile* colon = find(*files, task("colon.md"));
     EXPECT_GT(colon->column, 0);
     EXPECT_FALSE(colon->message.empty());
@@ -122,6 +124,57 @@ TEST(SkippedFiles, TheWatcherListsAFileBrokenOutsideAndDropsItWhenMended) {
     EXPECT_EQ(manager.list_tasks()->front().title, "Plan: the sequel");
     EXPECT_TRUE(platform.wait_for_events(2, 20s));
 }
+
+TEST(SkippedFiles, AControlCharacterInTheFrontMatterIsNamedWithItsPlace) {
+    TempVault vault;
+    const auto path = vault.root() / "tasks" / "nul.md";
+    write_file(path, std::string("---\nstatus: inbox\ntitle: Buy") + '\0' + "Tea\n---\n");
+    VaultManager manager;
+    ASSERT_TRUE(manager.init(config_of(vault)));
+    const auto files = manager.list_skipped_files();
+    ASSERT_EQ(files->size(), 1u);
+    const SkippedFile& file = files->front();
+    EXPECT_EQ(file.reason, Reason::ParseError);
+    EXPECT_EQ(file.line, 3);
+    EXPECT_EQ(file.column, 11);
+    EXPECT_EQ(file.message,
+              "control character U+0000 (NUL); YAML allows it only as an escape inside double "
+              "quotes");
+}
+
+#ifndef _WIN32  // Windows names are UTF-16 and always convert
+TEST(SkippedFiles, ANameThatIsNotUtf8IsListedAndNeverTakenForItsLookalike) {
+    TempVault vault;
+    const auto tasks = vault.root() / "tasks";
+    // The stray byte, its U+FFFD lookalike, and a name that spells the byte out literally.
+    write_file(tasks / "bad-\xFF-name.md", "---\ntitle: Stray\nstatus: inbox\n---\n");
+    write_file(tasks / "bad-\uFFFD-name.md", "---\ntitle: Lookalike\nstatus: inbox\n---\n");
+    write_file(tasks / "bad-\\xFF-name.md", "---\ntitle: Spelled\n---\n");
+    RecordingPlatform platform;
+    VaultManager manager(make_vault_watcher_starter(platform));
+    ASSERT_TRUE(manager.init(config_of(vault)));
+
+    const auto tasks_read = manager.list_tasks();
+    ASSERT_EQ(tasks_read->size(), 1u);
+    EXPECT_EQ(tasks_read->front().title, "Lookalike");
+    const auto files = manager.list_skipped_files();
+    ASSERT_EQ(files->size(), 2u);
+    // The stray byte is spelled \xFF, as the literal name is; the two stay apart.
+    const std::string spelling = (tasks / "bad-\\xFF-name.md").string();
+    const SkippedFile* stray = find(*files, spelling, Reason::NameNotUtf8);
+    ASSERT_NE(stray, nullptr);
+    EXPECT_EQ(stray->message,
+              "The file name is not UTF-8: byte 0xFF at position 5 of the name. Rename the file "
+              "to read it.");
+    EXPECT_NE(find(*files, spelling, Reason::InvalidFields), nullptr);
+    EXPECT_NO_THROW(to_json(*stray).dump()) << "the path is text the wire can carry";
+
+    // Renamed to UTF-8 outside, the file is read; the watcher drops the report.
+    std::filesystem::rename(tasks / "bad-\xFF-name.md", tasks / "fixed.md");
+    ASSERT_TRUE(eventually([&] { return manager.list_tasks()->size() == 2; }));
+    EXPECT_TRUE(eventually([&] { return manager.list_skipped_files()->size() == 1; }));
+}
+#endif
 
 }  // namespace
 }  // namespace pellix

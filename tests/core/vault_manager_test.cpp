@@ -113,8 +113,9 @@ TEST(VaultManager, BadFilesAreSkippedWithAWarningAndTheRestIsRead) {
     LogCapture logs(log::Level::Warn);
     VaultManager vault;
     ASSERT_TRUE(vault.init(config_of(dirs)));
-    EXPECT_EQ(task_titles(vault), (std::vector<std::string>{"Huge", "L", "T"}));
-    for (const char* name : {"empty.md", "three.md", "bom.md", "unclosed.md", "deep.md"}) {
+    // A byte-order mark before the front matter is passed over.
+    EXPECT_EQ(task_titles(vault), (std::vector<std::string>{"B", "Huge", "L", "T"}));
+    for (const char* name : {"empty.md", "three.md", "unclosed.md", "deep.md"}) {
         const std::string path = (dirs.tasks / name).string();
         const std::string expected = fmt::format(
             "Failed to parse file {}: Parse error ({}): Failed to parse frontmatter", path, path);

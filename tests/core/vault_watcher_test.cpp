@@ -357,6 +357,65 @@ TEST(VaultWatcher, FollowsAVaultDirectoryThatIsReplaced) {
     }
 }
 
+// Moves a folder aside and copies it back under its old name, as `mv V V.old && cp -a V.old V`
+// does: the path now leads to other directories with the same files.
+std::filesystem::path replace_with_copy(const std::filesystem::path& folder) {
+    const auto aside = folder.string() + ".old";
+    std::filesystem::rename(folder, aside);
+    std::filesystem::copy(aside, folder, std::filesystem::copy_options::recursive);
+    return aside;
+}
+
+TEST(VaultWatcher, FollowsTheVaultFolderMovedAsideAndCopiedBack) {
+    test::LogCapture logs(log::Level::Info);
+    TempVault vault;
+    write_file(vault.root() / "tasks" / "a.md", "---\ntitle: A\nstatus: inbox\n---\n");
+    RecordingPlatform platform;
+    auto manager = watched(platform, vault);
+    const auto aside = replace_with_copy(vault.root());
+
+    // Moving the folder that holds the vault is heard through the watch on that folder; the
+    // watcher attaches to the copies that stand at the configured paths now.
+    for (const std::string& directory : {vault.tasks(), vault.projects(), vault.areas()})
+        ASSERT_TRUE(eventually([&] {
+            return logs.has(log::Level::Info, "Watching directory again: " + directory);
+        })) << logs.dump();
+    // The folder moved aside is no longer heard; the copy is.
+    std::filesystem::remove(aside / "tasks" / "a.md");
+    const std::string later = (vault.root() / "tasks" / "later.md").string();
+    move_in(vault, later);
+    EXPECT_TRUE(eventually([&] { return holds_task(*manager, later); }));
+    EXPECT_EQ(*manager->list_tasks(), scanned_tasks(vault));
+    std::filesystem::remove_all(aside);
+}
+
+TEST(VaultWatcher, RefreshAttachesAgainToFoldersReplacedWithoutAnyEvent) {
+    test::LogCapture logs(log::Level::Info);
+    TempVault vault;
+    // The vault sits two levels down, so moving the outer folder reaches no watched folder
+    // (neither a vault directory nor its parent): only a look at the paths finds the change.
+    const auto inner = vault.root() / "outer" / "vault";
+    const VaultConfig config{(inner / "tasks").string(), (inner / "projects").string(),
+                             (inner / "areas").string(), std::nullopt};
+    for (const std::string* directory :
+         {&config.tasks_dir, &config.projects_dir, &config.areas_dir})
+        std::filesystem::create_directories(*directory);
+    RecordingPlatform platform;
+    VaultManager manager(make_vault_watcher_starter(platform));
+    ASSERT_TRUE(manager.init(config));
+    const auto aside = replace_with_copy(vault.root() / "outer");
+
+    ASSERT_TRUE(manager.refresh());
+    ASSERT_TRUE(eventually([&] {
+        return logs.has(log::Level::Info, "Watching directory again: " + config.tasks_dir);
+    })) << logs.dump();
+    const auto later = inner / "tasks" / "later.md";
+    write_file(vault.root() / "later.md", "---\ntitle: Later\nstatus: inbox\n---\n");
+    std::filesystem::rename(vault.root() / "later.md", later);
+    EXPECT_TRUE(eventually([&] { return holds_task(manager, later.string()); }));
+    std::filesystem::remove_all(aside);
+}
+
 // A backend that attaches to nothing, for the failure path of init.
 class RefusingBackend : public WatchBackend {
   public:

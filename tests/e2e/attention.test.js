@@ -8,7 +8,15 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { App, Session, waitFor } from './harness.js';
-import { byTestId, click, startOnSampleVault, waitForText } from './frame-support.js';
+import {
+  byTestId,
+  click,
+  pageScreenshot,
+  sampleVaultProfile,
+  setTheme,
+  startOnSampleVault,
+  waitForText,
+} from './frame-support.js';
 
 let session;
 before(async () => {
@@ -26,6 +34,9 @@ const listedFiles = (page) =>
     items.map((item) => ({
       path: item.getAttribute('data-path'),
       reason: item.querySelector('[data-testid="attention-reason"]').textContent,
+      message: item.querySelector('[data-testid="attention-message"]')?.textContent ?? '',
+      actions: item.querySelectorAll('button').length,
+      name: item.querySelector('div > div').textContent,
     })),
   );
 
@@ -79,6 +90,65 @@ describe('files that need attention', () => {
       await waitFor('the task back in the inbox', async () =>
         (await rowTitles(page)).includes('Book dentist check-up'),
       );
+    } finally {
+      await app.stop();
+    }
+  });
+
+  test('each listed file says what is wrong with it, a name that is not UTF-8 included', async () => {
+    const profile = sampleVaultProfile(session);
+    const tasks = join(profile.vault, 'tasks');
+    // The name holds the byte 0xFF; a U+FFFD in its place would name another file.
+    const strayName = Buffer.concat([
+      Buffer.from(join(tasks, 'bad-')),
+      Buffer.from([0xff]),
+      Buffer.from('-name.md'),
+    ]);
+    writeFileSync(strayName, '---\ntitle: Stray\nstatus: inbox\n---\n');
+    writeFileSync(join(tasks, 'no-title.md'), '---\nstatus: inbox\n---\n');
+    writeFileSync(join(tasks, 'nul-title.md'), '---\nstatus: inbox\ntitle: Buy\u0000Tea\n---\n');
+    // A byte-order mark before the front matter is no reason to leave a task out.
+    writeFileSync(
+      join(tasks, 'marked.md'),
+      '\ufeff---\ntitle: Marked by its editor\nstatus: inbox\n---\n',
+    );
+    const app = new App(session, profile);
+    try {
+      await app.start();
+      const page = app.pages.main;
+      await click(page, 'nav-inbox');
+      await waitFor('the marked task in the inbox', async () =>
+        (await rowTitles(page)).includes('Marked by its editor'),
+      );
+      await waitForText(page, 'nav-attention', '3 files could not be read');
+      await click(page, 'nav-attention');
+      await page.waitForSelector(byTestId('attention-dialog'), { visible: true });
+      const listed = await waitFor('the three files', async () => {
+        const files = await listedFiles(page);
+        return files.length === 3 ? files : null;
+      });
+      const byPath = Object.fromEntries(listed.map((file) => [file.path, file]));
+
+      const stray = byPath[join(tasks, 'bad-\\xFF-name.md')];
+      assert.equal(stray.reason, 'The file name is not UTF-8 text');
+      assert.match(stray.message, /byte 0xFF at position 5 of the name/);
+      assert.equal(stray.name, 'bad-\\xFF-name.md');
+      assert.equal(stray.actions, 0, 'no opener reaches a file by an escaped name');
+
+      const untitled = byPath[join(tasks, 'no-title.md')];
+      assert.match(untitled.reason, /lacks a field/);
+      assert.equal(untitled.message, 'The required field title is missing');
+      assert.equal(untitled.actions, 2);
+
+      const nul = byPath[join(tasks, 'nul-title.md')];
+      assert.match(nul.reason, /not valid YAML at line 3, column 11/);
+      assert.match(nul.message, /^control character U\+0000 \(NUL\)/);
+
+      for (const theme of ['light', 'dark']) {
+        await setTheme(page, theme);
+        await pageScreenshot(page, `attention-reasons-${theme}`);
+      }
+      await setTheme(page, 'light');
     } finally {
       await app.stop();
     }

@@ -5,20 +5,31 @@
 #include "vault/front_matter_fields.h"
 #include "vault/text_file.h"
 
+#include <fmt/format.h>
+
 namespace pellix {
 namespace {
 
-// Decoding failure of a front-matter mapping; the detail is never reported.
-struct DecodeFailure {};
+// Decoding failure of a front-matter mapping. The entity error never reports it; the list of
+// files that cannot be read shows it, so the user learns which field to mend.
+struct DecodeFailure {
+    std::string problem;
+};
 
 using Kind = FieldValue::Kind;
 
-// The first entry with this exact key; null values count as absent.
-FieldValue* lookup(FrontMatterFields& map, std::string_view key) {
+// The first entry with this exact key, null values included.
+FieldValue* entry(FrontMatterFields& map, std::string_view key) {
     for (auto& [name, value] : map)
         if (name == key)
-            return value.kind == Kind::Null ? nullptr : &value;
+            return &value;
     return nullptr;
+}
+
+// The first entry with this exact key; null values count as absent.
+FieldValue* lookup(FrontMatterFields& map, std::string_view key) {
+    FieldValue* value = entry(map, key);
+    return value && value->kind != Kind::Null ? value : nullptr;
 }
 
 OptionalText optional_text(FrontMatterFields& map, std::string_view key) {
@@ -26,14 +37,19 @@ OptionalText optional_text(FrontMatterFields& map, std::string_view key) {
     if (!value)
         return std::nullopt;
     if (value->kind != Kind::Text)
-        throw DecodeFailure{};
+        throw DecodeFailure{fmt::format("The field {} must hold text", key)};
     return std::move(value->text);  // each key is decoded once
+}
+
+DecodeFailure missing(FrontMatterFields& map, std::string_view key) {
+    return DecodeFailure{entry(map, key) ? fmt::format("The required field {} has no value", key)
+                                         : fmt::format("The required field {} is missing", key)};
 }
 
 std::string required_text(FrontMatterFields& map, std::string_view key) {
     auto text = optional_text(map, key);
     if (!text)
-        throw DecodeFailure{};
+        throw missing(map, key);
     return *text;
 }
 
@@ -42,16 +58,34 @@ std::optional<std::vector<std::string>> optional_text_list(FrontMatterFields& ma
     FieldValue* value = lookup(map, key);
     if (!value)
         return std::nullopt;
+    const auto not_a_list = [&] {
+        return DecodeFailure{fmt::format("The field {} must be a list of texts", key)};
+    };
     if (value->kind != Kind::List)
-        throw DecodeFailure{};
+        throw not_a_list();
     std::vector<std::string> out;
     out.reserve(value->items.size());
     for (FieldValue& item : value->items) {
         if (item.kind != Kind::Text)
-            throw DecodeFailure{};
+            throw not_a_list();
         out.push_back(std::move(item.text));
     }
     return out;
+}
+
+// Every spelling of a status enumeration, in declaration order, for messages: its values run
+// from 0 up to the first that has no spelling.
+template <typename Status>
+std::string spellings_of() {
+    std::string out;
+    for (int i = 0;; ++i) {
+        const std::string_view name = to_string(static_cast<Status>(i));
+        if (name.empty())
+            return out;
+        if (i > 0)
+            out += ", ";
+        out += name;
+    }
 }
 
 template <typename Status, typename Parse>
@@ -61,7 +95,8 @@ std::optional<Status> optional_status(FrontMatterFields& map, Parse parse) {
         return std::nullopt;
     auto status = parse(*text);
     if (!status)
-        throw DecodeFailure{};
+        throw DecodeFailure{
+            fmt::format("The status \"{}\" is not one of: {}", *text, spellings_of<Status>())};
     return status;
 }
 
@@ -70,7 +105,7 @@ Task decode_task(FrontMatterFields& map) {
     task.title = required_text(map, "title");
     auto status = optional_status<TaskStatus>(map, parse_task_status);
     if (!status)
-        throw DecodeFailure{};
+        throw missing(map, "status");
     task.status = *status;
     task.created_at = optional_text(map, "created-at");
     task.updated_at = optional_text(map, "updated-at");
@@ -164,6 +199,28 @@ std::expected<Entity, VaultError> parse_entity_text(EntityKind kind, const std::
         return fail();
     }
     return fail();
+}
+
+std::optional<std::string> describe_field_problem(EntityKind kind, std::string_view front_matter) {
+    std::optional<FrontMatterFields> fields = parse_front_matter_fields(front_matter);
+    if (!fields)
+        return std::nullopt;
+    try {
+        switch (kind) {
+            case EntityKind::Task:
+                decode_task(*fields);
+                break;
+            case EntityKind::Project:
+                decode_project(*fields);
+                break;
+            case EntityKind::Area:
+                decode_area(*fields);
+                break;
+        }
+    } catch (const DecodeFailure& failure) {
+        return failure.problem;
+    }
+    return std::nullopt;
 }
 
 std::expected<Entity, VaultError> parse_entity_file(EntityKind kind, const std::string& path) {

@@ -4,6 +4,7 @@
 #include "vault/vault_error.h"
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -17,6 +18,11 @@ std::expected<Entity, VaultError> parse_entity_file(EntityKind kind, const std::
 // Builds a record from a file's text already in memory (no file access).
 std::expected<Entity, VaultError> parse_entity_text(EntityKind kind, const std::string& path,
                                                     std::string_view text);
+
+// Why a front matter that reads as YAML makes no entity of the kind: which field is missing or
+// holds what it must not ("The required field title is missing"). Nothing when it makes one,
+// or when it is no YAML mapping at all.
+std::optional<std::string> describe_field_problem(EntityKind kind, std::string_view front_matter);
 
 // Typed shortcuts for callers that know the kind.
 std::expected<Task, VaultError> parse_task_file(const std::string& path);

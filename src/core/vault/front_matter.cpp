@@ -65,9 +65,22 @@ std::string join_body(LineReader& lines) {
     return body;
 }
 
+// The UTF-8 byte-order mark some editors put first. The file is read as if it were not there;
+// the writer keeps it, since it copies every byte before the front matter as it found it.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The text after a leading byte-order mark, and where that text starts.
+std::size_t skip_byte_order_mark(std::string_view& text) {
+    if (!text.starts_with(kByteOrderMark))
+        return 0;
+    text.remove_prefix(kByteOrderMark.size());
+    return kByteOrderMark.size();
+}
+
 }  // namespace
 
 SplitFile split_front_matter(std::string_view text) {
+    skip_byte_order_mark(text);
     if (text.size() <= 3)
         return {};
     LineReader lines(text);
@@ -109,6 +122,7 @@ SplitFile split_front_matter(std::string_view text) {
 std::optional<SplitView> split_front_matter_view(std::string_view text) {
     if (text.find('\r') != std::string_view::npos)
         return std::nullopt;
+    skip_byte_order_mark(text);
     // Without CRs, joining lines with LF gives back the text itself: the body is a substring
     // with its leading line feeds and its one final line feed dropped.
     const auto body_from = [&](std::size_t start) -> std::string_view {
@@ -147,6 +161,7 @@ std::optional<SplitView> split_front_matter_view(std::string_view text) {
 }
 
 std::optional<FrontMatterRegion> locate_front_matter(std::string_view text) {
+    const std::size_t start = skip_byte_order_mark(text);
     if (text.size() <= 3)
         return std::nullopt;
     const std::size_t first_end = text.find('\n');
@@ -163,9 +178,9 @@ std::optional<FrontMatterRegion> locate_front_matter(std::string_view text) {
             if (trim(between).empty())
                 return std::nullopt;
             FrontMatterRegion region;
-            region.yaml_begin = first_end + 1;
-            region.yaml_end = line_start;
-            region.body_begin = std::min(line_end + 1, text.size());
+            region.yaml_begin = start + first_end + 1;
+            region.yaml_end = start + line_start;
+            region.body_begin = start + std::min(line_end + 1, text.size());
             region.crlf = first_end > 0 && text[first_end - 1] == '\r';
             return region;
         }

@@ -13,7 +13,8 @@ struct SplitFile {
     std::string body;                         // lines after the closing delimiter, LF-joined
 };
 
-// Splits a file into its YAML front matter and its Markdown body.
+// Splits a file into its YAML front matter and its Markdown body. A leading UTF-8 byte-order
+// mark is passed over, as if the file did not have it.
 SplitFile split_front_matter(std::string_view text);
 
 // The same split as views into `text`, without copying.
@@ -26,7 +27,8 @@ struct SplitView {
 // substring); nothing otherwise, and the caller uses split_front_matter.
 std::optional<SplitView> split_front_matter_view(std::string_view text);
 
-// Where the front matter sits in a file's bytes, found by the same rules as the split.
+// Where the front matter sits in a file's bytes, found by the same rules as the split. The
+// offsets count from the file's first byte, a byte-order mark included.
 struct FrontMatterRegion {
     std::size_t yaml_begin = 0;  // the first byte after the opening line
     std::size_t yaml_end = 0;    // the first byte of the closing line

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -25,10 +26,20 @@ constexpr std::uint32_t kWatchMask = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN
                                      IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                                      IN_MOVE_SELF | IN_ONLYDIR;
 
-// What an ancestor of a missing directory is watched for: entries appearing, and its own end.
-// IN_MASK_ADD keeps the full mask when the ancestor is itself a vault directory.
-constexpr std::uint32_t kAncestorMask =
+// What the parent of a vault directory, or the nearest ancestor of a missing one, is watched
+// for: entries appearing (a directory moved or made in its place), and its own end or move.
+// IN_MASK_ADD keeps the full mask when the helper is itself a vault directory.
+constexpr std::uint32_t kHelperMask =
     IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+
+// The folder that holds a directory; "." for a relative name without one.
+std::string parent_of(const std::string& directory) {
+    std::filesystem::path path(directory);
+    if (!path.has_filename())
+        path = path.parent_path();  // "a/b/" names b
+    path = path.parent_path();
+    return path.empty() ? std::string(".") : path.string();
+}
 
 }  // namespace
 
@@ -57,12 +68,39 @@ InotifyWatchBackend::~InotifyWatchBackend() {
         reader_.join();
 }
 
+std::optional<DirectoryIdentity> directory_identity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return DirectoryIdentity{st.st_dev, st.st_ino};
+}
+
 std::expected<void, std::string> InotifyWatchBackend::watch(const std::string& directory) {
     std::lock_guard guard(watches_lock_);
+    if (auto attached = attach_locked(directory); !attached)
+        return attached;
+    watch_helpers_locked();
+    return {};
+}
+
+void InotifyWatchBackend::recheck() {
+    FollowedDirectories followed;
+    {
+        std::lock_guard guard(watches_lock_);
+        followed = follow_directories_locked({}, true);
+    }
+    report_followed(std::move(followed));
+}
+
+std::expected<void, std::string> InotifyWatchBackend::attach_locked(const std::string& directory) {
+    // What stands at the path is noted before the watch is added: should the directory be
+    // replaced in between, the next look finds the path leading elsewhere and attaches again.
+    const std::optional<DirectoryIdentity> identity = directory_identity(directory);
     const int watch = ::inotify_add_watch(inotify_fd_.get(), directory.c_str(), kWatchMask);
     if (watch < 0)
         return std::unexpected(os_error_text(errno));
     directories_[watch] = directory;
+    identities_[directory] = identity.value_or(DirectoryIdentity{});
     return {};
 }
 
@@ -118,6 +156,8 @@ DecodedInotifyRead decode_inotify_read(const char* data, std::size_t size,
         if (event->mask & IN_IGNORED)
             continue;
         const std::string directory = directory_of(event->wd);
+        if (directory.empty())
+            read.other_watch_event = true;
         if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
             read.gone_watches.push_back(event->wd);
             if (!directory.empty())
@@ -183,11 +223,11 @@ void InotifyWatchBackend::handle_read(const char* data, std::size_t size) {
         // receiver reads the directories whole again.
         read.changes.push_back(FileChange{FileChange::Kind::Overflow, std::move(directories)});
     }
-    std::vector<std::string> returned;
+    FollowedDirectories followed;
     {
         std::lock_guard guard(watches_lock_);
-        if (!read.gone_watches.empty() || (read.directory_appeared && !missing_.empty()))
-            returned = follow_missing_directories(read.gone_watches);
+        followed = follow_directories_locked(read.gone_watches,
+                                             read.other_watch_event || read.directory_appeared);
     }
     for (std::string& error : read.errors)
         if (sinks_.on_error)
@@ -195,65 +235,88 @@ void InotifyWatchBackend::handle_read(const char* data, std::size_t size) {
     for (FileChange& change : read.changes)
         if (sinks_.on_change)
             sinks_.on_change(std::move(change));
-    for (std::string& directory : returned) {
+    report_followed(std::move(followed));
+}
+
+void InotifyWatchBackend::report_followed(FollowedDirectories followed) {
+    for (const std::string& directory : followed.replaced)
+        if (sinks_.on_error)
+            sinks_.on_error("watched directory was moved or replaced: " + directory);
+    for (std::string& directory : followed.returned) {
         log::info(kTarget, "Watching directory again: {}", directory);
         if (sinks_.on_change)
             sinks_.on_change(FileChange{FileChange::Kind::Returned, {std::move(directory)}});
     }
 }
 
-std::vector<std::string> InotifyWatchBackend::follow_missing_directories(
-    const std::vector<int>& gone) {
+FollowedDirectories InotifyWatchBackend::follow_directories_locked(const std::vector<int>& gone,
+                                                                   bool watch_helpers) {
     const int fd = inotify_fd_.get();
-    for (int watch : gone) {
-        // A directory moved away keeps its watch, which would now report another place.
-        const bool watched = directories_.contains(watch) || ancestors_.contains(watch);
-        if (auto it = directories_.find(watch); it != directories_.end()) {
-            missing_.insert(it->second);
-            directories_.erase(it);
+    FollowedDirectories followed;
+    const auto let_go = [&](std::map<int, std::string>::iterator it) {
+        // A directory moved away keeps its watch, which would now report another place under
+        // this path's name.
+        ::inotify_rm_watch(fd, it->first);
+        identities_.erase(it->second);
+        missing_.insert(it->second);
+        return directories_.erase(it);
+    };
+    for (int watch : gone)
+        if (auto it = directories_.find(watch); it != directories_.end())
+            let_go(it);
+    for (auto it = directories_.begin(); it != directories_.end();) {
+        const auto noted = identities_.find(it->second);
+        if (noted != identities_.end() && directory_identity(it->second) == noted->second) {
+            ++it;
+            continue;
         }
-        ancestors_.erase(watch);
-        if (watched)
-            ::inotify_rm_watch(fd, watch);
+        followed.replaced.push_back(it->second);
+        it = let_go(it);
     }
+    if (!watch_helpers && followed.replaced.empty() && gone.empty() && missing_.empty())
+        return followed;
 
     // Each missing directory's nearest existing ancestor is watched before the directory is
     // tried again, so a directory that returns in between still produces an event.
-    std::vector<std::string> returned;
-    std::set<int> added;
-    std::map<int, std::string> needed;
+    watch_helpers_locked();
     for (auto it = missing_.begin(); it != missing_.end();) {
-        int ancestor_watch = -1;
-        std::string ancestor_path;
-        for (std::filesystem::path ancestor = std::filesystem::path(*it).parent_path();;
-             ancestor = ancestor.parent_path()) {
-            ancestor_path = ancestor.empty() ? std::string(".") : ancestor.string();
-            ancestor_watch = ::inotify_add_watch(fd, ancestor_path.c_str(), kAncestorMask);
-            if (ancestor_watch >= 0 || ancestor.empty() || ancestor == ancestor.root_path())
-                break;
-        }
-        if (ancestor_watch >= 0)
-            added.insert(ancestor_watch);
-        const int watch = ::inotify_add_watch(fd, it->c_str(), kWatchMask);
-        if (watch >= 0) {
-            directories_[watch] = *it;
-            returned.push_back(*it);
-            it = missing_.erase(it);
+        if (!attach_locked(*it)) {
+            ++it;
             continue;
         }
-        if (ancestor_watch >= 0)
-            needed.emplace(ancestor_watch, ancestor_path);
-        ++it;
+        followed.returned.push_back(*it);
+        it = missing_.erase(it);
     }
-    // Ancestors that no missing directory needs stop being watched, unless they are vault
-    // directories themselves.
-    for (const auto& [watch, path] : ancestors_)
-        added.insert(watch);
-    for (int watch : added)
+    if (!followed.returned.empty())
+        watch_helpers_locked();
+    return followed;
+}
+
+void InotifyWatchBackend::watch_helpers_locked() {
+    const int fd = inotify_fd_.get();
+    std::map<int, std::string> needed;
+    for (const auto& [watch, directory] : directories_) {
+        const std::string parent = parent_of(directory);
+        if (const int helper = ::inotify_add_watch(fd, parent.c_str(), kHelperMask); helper >= 0)
+            needed.emplace(helper, parent);
+    }
+    for (const std::string& directory : missing_) {
+        for (std::string ancestor = parent_of(directory);; ancestor = parent_of(ancestor)) {
+            if (const int helper = ::inotify_add_watch(fd, ancestor.c_str(), kHelperMask);
+                helper >= 0) {
+                needed.emplace(helper, ancestor);
+                break;
+            }
+            if (ancestor == "." || ancestor == parent_of(ancestor))
+                break;
+        }
+    }
+    // Helpers no directory needs any more stop being watched, unless they are vault
+    // directories themselves (one watch serves both).
+    for (const auto& [watch, path] : helpers_)
         if (!needed.contains(watch) && !directories_.contains(watch))
             ::inotify_rm_watch(fd, watch);
-    ancestors_ = std::move(needed);
-    return returned;
+    helpers_ = std::move(needed);
 }
 
 }  // namespace pellix

@@ -8,6 +8,7 @@
 #include "vault/ignore_glob.h"
 #include "vault/parallel_map.h"
 #include "vault/text_file.h"
+#include "vault/undecodable_name.h"
 
 #include <sys/stat.h>
 
@@ -18,6 +19,8 @@ constexpr std::string_view kTarget = "pellix::vault::scanner";
 
 struct Candidates {
     std::vector<std::string> names;
+    // Names that are not UTF-8: listed as files that cannot be read, never parsed.
+    std::vector<std::string> undecodable;
     // Names past the limit, up to kMaxReportedOverLimit of them.
     std::vector<std::string> over_limit;
 };
@@ -36,6 +39,11 @@ std::expected<Candidates, std::string> list_candidates(const std::string& direct
         }
         if (!has_markdown_extension(name))
             return true;
+        if (!is_valid_utf8(name)) {
+            if (candidates.undecodable.size() < kMaxReportedOverLimit)
+                candidates.undecodable.emplace_back(name);
+            return true;
+        }
         if (names.size() < kMaxFilesPerDirectory)
             names.emplace_back(name);
         else if (candidates.over_limit.size() < kMaxReportedOverLimit)
@@ -140,6 +148,14 @@ ScannedDirectory scan_directory_reporting(EntityKind kind, const std::string& di
         else if (result.error().kind != VaultErrorKind::FileNotFound)
             out.skipped.push_back(explain_skipped_file(
                 kind, join_vault_path(directory, lossy_utf8((*names)[i])), result.error()));
+    }
+    for (const std::string& name : candidates->undecodable) {
+        SkippedFile skipped;
+        skipped.reason = SkippedFile::Reason::NameNotUtf8;
+        skipped.path = join_vault_path(directory, escaped_file_name(name));
+        skipped.message = undecodable_name_message(name);
+        log::warn(kTarget, "Skipping file whose name is not UTF-8: {}", skipped.path);
+        out.skipped.push_back(std::move(skipped));
     }
     for (const std::string& name : candidates->over_limit) {
         SkippedFile skipped;

@@ -22,6 +22,8 @@ std::string_view reason_name(SkippedFile::Reason reason) {
             return "unreadable";
         case SkippedFile::Reason::NotUtf8:
             return "notUtf8";
+        case SkippedFile::Reason::NameNotUtf8:
+            return "nameNotUtf8";
         case SkippedFile::Reason::TooLarge:
             return "tooLarge";
         case SkippedFile::Reason::OverLimit:
@@ -51,7 +53,8 @@ void place_yaml_error(SkippedFile& out, const std::string& error) {
 
 }  // namespace
 
-SkippedFile explain_skipped_file(EntityKind, const std::string& path, const VaultError& error) {
+SkippedFile explain_skipped_file(EntityKind kind, const std::string& path,
+                                 const VaultError& error) {
     SkippedFile out;
     out.path = path;
     if (error.kind != VaultErrorKind::ParseError) {
@@ -83,6 +86,7 @@ SkippedFile explain_skipped_file(EntityKind, const std::string& path, const Vaul
         return out;
     }
     out.reason = SkippedFile::Reason::InvalidFields;
+    out.message = describe_field_problem(kind, *split.front_matter).value_or("");
     return out;
 }
 

@@ -18,12 +18,14 @@ struct SkippedFile {
         InvalidFields,         // the YAML reads, but a field is missing or of the wrong kind
         Unreadable,            // the system refused to read it
         NotUtf8,               // its bytes are not UTF-8 text
+        NameNotUtf8,           // its name is not UTF-8 text, so no record can name it
         TooLarge,              // larger than any text file that is read
         OverLimit,             // past the number of files read per directory
         InvalidIgnorePattern,  // not a file: an ignore pattern that does not compile
     };
     Reason reason = Reason::Unreadable;
-    // The file; for an invalid ignore pattern, the pattern.
+    // The file; for an invalid ignore pattern, the pattern; for a name that is not UTF-8, the
+    // name as escaped_file_name spells it.
     std::string path;
     // The reader's own words: the YAML parser's complaint, the system's error text.
     std::string message;

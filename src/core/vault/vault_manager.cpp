@@ -183,8 +183,12 @@ void fill(Maps& maps, ScannedDirectory scanned) {
         put(maps, std::get<Record>(std::move(entity)));
     for (SkippedFile& file : scanned.skipped) {
         maps.over_limit |= file.reason == SkippedFile::Reason::OverLimit;
-        std::string path = file.path;
-        maps.skipped.insert_or_assign(std::move(path), std::move(file));
+        std::string key = file.path;
+        // A name that is not UTF-8 is held under its escaped spelling, which a real name may
+        // share; a NUL, which no real path holds, keeps the two apart.
+        if (file.reason == SkippedFile::Reason::NameNotUtf8)
+            key += '\0';
+        maps.skipped.insert_or_assign(std::move(key), std::move(file));
     }
 }
 
@@ -269,6 +273,13 @@ std::expected<void, VaultError> VaultManager::refresh() {
     auto config = this->config();
     if (!config)
         return std::unexpected(config.error());
+    {
+        // A configured path may name another folder than the one watched (the vault moved
+        // aside and a copy put in its place); the watcher follows it before the rescan.
+        std::lock_guard guard(watcher_lock_);
+        if (watcher_)
+            watcher_->recheck();
+    }
     std::lock_guard sync(sync_);
     rescan_locked(*config);
     return {};

@@ -32,6 +32,8 @@ struct VaultConfig {
 class VaultWatcher {
   public:
     virtual ~VaultWatcher() = default;
+    // Attaches again to any configured directory that was replaced since it was watched.
+    virtual void recheck() {}
 };
 
 // The writing flag shared by the writer (which raises it around writes) and the watcher.
@@ -88,7 +90,8 @@ class VaultManager {
     // A failure leaves the previous state untouched.
     std::expected<void, VaultError> init(VaultConfig config);
 
-    // Rescans with the held configuration.
+    // Rescans with the held configuration, after the watcher has attached again to any
+    // directory that was replaced under its path.
     std::expected<void, VaultError> refresh();
 
     // Brings the maps in step with changes the watcher saw: each named file is read again

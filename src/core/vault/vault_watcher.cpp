@@ -23,6 +23,7 @@ class DebouncedVaultWatcher : public VaultWatcher {
 
     void attach(std::unique_ptr<WatchBackend> backend) { backend_ = std::move(backend); }
     WatchBackend& backend() { return *backend_; }
+    void recheck() override { backend_->recheck(); }
 
   private:
     ChangeDebouncer debouncer_;

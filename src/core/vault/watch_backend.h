@@ -22,6 +22,10 @@ class WatchBackend {
     virtual ~WatchBackend() = default;
     // Starts reporting changes to the files directly inside a directory.
     virtual std::expected<void, std::string> watch(const std::string& directory) = 0;
+    // Looks at once whether each watched path still names the directory it was attached to,
+    // and attaches to whatever stands there now (reported as a Returned change). A backend
+    // that already checks on its own often enough may leave this empty.
+    virtual void recheck() {}
 };
 
 // Creates the backend for this system; the error is the system's text.

@@ -5,7 +5,11 @@
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
+#include <fmt/format.h>
+
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -43,6 +47,61 @@ std::string resolved_tag(const YamlNode& node) {
         default:
             return "tag:yaml.org,2002:str";
     }
+}
+
+// The name of a control character, for messages.
+std::string control_character_name(unsigned code) {
+    static constexpr std::string_view kNames[] = {
+        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+        "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+        "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    std::string name = fmt::format("U+{:04X}", code);
+    if (code < std::size(kNames))
+        name += fmt::format(" ({})", kNames[code]);
+    else if (code == 0x7F)
+        name += " (DEL)";
+    return name;
+}
+
+// Names the first character YAML allows nowhere raw in a document (a C0 control other than
+// tab, line feed and carriage return, DEL, or a C1 control other than NEL) and where it is, in
+// the reader's own error shape, so that callers place it as they place the reader's errors.
+// The reader's complaint about such a character is about something else (a NUL in a plain
+// scalar reads as an escape of the next character). Nothing when there is none before the
+// place the reader stopped at (`mark`, counted from 0).
+std::optional<std::string> control_character_error(std::string_view text, const YAML::Mark& mark) {
+    int line = 1;
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            line_start = i + 1;
+            continue;
+        }
+        std::optional<unsigned> code;
+        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) {
+            code = c;
+        } else if (c == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F && next != 0x85)
+                code = next;
+        }
+        if (!code)
+            continue;
+        // Columns count characters from 1, as the reader's do.
+        int column = 1;
+        for (std::size_t j = line_start; j < i; ++j)
+            column += (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80;
+        if (!mark.is_null() &&
+            (line > mark.line + 1 || (line == mark.line + 1 && column > mark.column + 1)))
+            return std::nullopt;
+        return fmt::format(
+            "yaml-cpp: error at line {}, column {}: control character {}; YAML allows it only "
+            "as an escape inside double quotes",
+            line, column, control_character_name(*code));
+    }
+    return std::nullopt;
 }
 
 // Builds the graph from the parser's events; aliases become links to the anchored node.
@@ -240,7 +299,7 @@ std::expected<YamlDocument, std::string> YamlDocument::parse(std::string_view te
             return std::unexpected(std::string("more than one YAML document"));
         doc.root_ = builder.root();
     } catch (const YAML::Exception& e) {
-        return std::unexpected(std::string(e.what()));
+        return std::unexpected(control_character_error(text, e.mark).value_or(e.what()));
     } catch (const std::exception& e) {
         return std::unexpected(std::string(e.what()));
     }

@@ -7,6 +7,8 @@ import { opener, type SkippedFile } from '../platform';
 import { logger } from '../system/logger';
 
 const fileName = (path: string) => path.split(/[\\/]/).at(-1) ?? path;
+// An escaped name holds backslashes of its own; such names exist only where `/` separates.
+const escapedFileName = (path: string) => path.split('/').at(-1) ?? path;
 
 function FileActions({ file }: { file: SkippedFile }) {
   const { t } = useTranslation();
@@ -42,6 +44,8 @@ function FileActions({ file }: { file: SkippedFile }) {
 function FileItem({ file }: { file: SkippedFile }) {
   const { t } = useTranslation();
   const pattern = file.reason === 'invalidIgnorePattern';
+  // A name that is not UTF-8 is only spelled here: no path the opener takes reaches the file.
+  const openable = !pattern && file.reason !== 'nameNotUtf8';
   return (
     <li
       data-testid="attention-file"
@@ -50,7 +54,7 @@ function FileItem({ file }: { file: SkippedFile }) {
     >
       <div className="min-w-0 flex-1">
         <div className="truncate text-[13px] font-medium" title={file.path}>
-          {pattern ? file.path : fileName(file.path)}
+          {pattern ? file.path : openable ? fileName(file.path) : escapedFileName(file.path)}
         </div>
         <div data-testid="attention-reason" className="text-[12px] text-muted">
           {t(`attention.reason.${file.reason}`)}
@@ -59,12 +63,16 @@ function FileItem({ file }: { file: SkippedFile }) {
             : ''}
         </div>
         {file.message ? (
-          <div className="truncate text-[12px] text-faint" title={file.message}>
+          <div
+            data-testid="attention-message"
+            className="truncate text-[12px] text-faint"
+            title={file.message}
+          >
             {file.message}
           </div>
         ) : null}
       </div>
-      {pattern ? null : <FileActions file={file} />}
+      {openable ? <FileActions file={file} /> : null}
     </li>
   );
 }

@@ -77,10 +77,14 @@ export interface SkippedFile {
     | 'invalidFields'
     | 'unreadable'
     | 'notUtf8'
+    | 'nameNotUtf8'
     | 'tooLarge'
     | 'overLimit'
     | 'invalidIgnorePattern';
-  /** The file; for an invalid ignore pattern, the pattern. */
+  /**
+   * The file; for an invalid ignore pattern, the pattern; for a name that is not UTF-8, the
+   * name with its stray bytes written `\xHH` (no file has that path to open).
+   */
   path: string;
   /** The reader's own words, often empty. */
   message: string;

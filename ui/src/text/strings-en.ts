@@ -535,6 +535,7 @@ export const stringsEn: Record<string, string> = {
   'attention.reason.invalidFields': 'The front matter lacks a field or holds a wrong value',
   'attention.reason.unreadable': 'The file cannot be read',
   'attention.reason.notUtf8': 'The file is not UTF-8 text',
+  'attention.reason.nameNotUtf8': 'The file name is not UTF-8 text',
   'attention.reason.tooLarge': 'The file is too large to read',
   'attention.reason.overLimit': 'Not loaded: the folder holds more than 10,000 files',
   'attention.reason.invalidIgnorePattern': 'This ignore pattern is not valid and is not used',
