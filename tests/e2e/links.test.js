@@ -133,10 +133,13 @@ describe("links from other programs", () => {
 
   test("links still arrive after the main page tried to leave and was refused", async () => {
     const page = app.pages.main;
+    // A scheme no program gets, so that the refusal opens nothing either.
     await page.evaluate(() => {
-      window.location.href = "https://example.invalid/";
+      window.location.href = "ftp://example.invalid/";
     });
-    await app.waitForLog("Refused navigation to https://example.invalid/");
+    await waitFor("the refused navigation", () =>
+      /Refused (navigation to|to open) ftp:\/\/example\.invalid\//.test(app.log),
+    );
     await app.waitForLog("Main page failed to load");
     const link = "pellix://open?view=calendar";
     assert.equal((await app.secondLaunch([link])).code, 0);

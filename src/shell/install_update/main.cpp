@@ -3,6 +3,7 @@
 
 #include "install_update.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
