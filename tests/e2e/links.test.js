@@ -5,10 +5,11 @@ import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { createServer } from "node:http";
 import { after, before, describe, test } from "node:test";
-import { App, Session, waitFor } from "./harness.js";
+import { App, Session, artifactsDir, waitFor } from "./harness.js";
 import {
   byTestId,
   sampleVaultProfile,
+  setTheme,
   textOf,
   waitForText,
 } from "./frame-support.js";
@@ -188,6 +189,16 @@ describe("links from other programs", () => {
         await placeholder.evaluate((button) => button.getAttribute("aria-label")),
         `Load the images of this note, starting with ${address}`,
       );
+      if (process.env.PELLIX_IMAGE_SHOTS) {
+        const panel = await page.$(byTestId("task-detail"));
+        for (const theme of ["light", "dark"]) {
+          await setTheme(page, theme);
+          await panel.screenshot({
+            path: join(artifactsDir, `remote-image-placeholder-${theme}.png`),
+          });
+        }
+        await setTheme(page, "light");
+      }
       // Shown, and nothing asked for it: not the page, not the shell.
       assert.equal(fetched, 0);
       assert.deepEqual(
