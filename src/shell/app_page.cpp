@@ -19,8 +19,11 @@ AppPage::AppPage(const PageOrigin& origin, Opener opener, QWebEngineProfile* pro
 bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     log::debug(kTarget, "Navigation request ({}) to {}", static_cast<int>(type),
                url.toDisplayString().toStdString());
-    if (origin_.isOwn(url))
+    if (origin_.isOwn(url)) {
+        if (isMainFrame && onLeavingDocument)
+            onLeavingDocument();
         return true;
+    }
     if (type == NavigationTypeLinkClicked && isMainFrame)
         handOver(url);
     else
@@ -34,7 +37,7 @@ void AppPage::handOver(const QUrl& url) {
         return;
     }
     if (opener_)
-        opener_(url);
+        opener_(forExternalOpening(url));
 }
 
 void AppPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,

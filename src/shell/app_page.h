@@ -17,6 +17,10 @@ class AppPage : public QWebEnginePage {
 
     AppPage(const PageOrigin& origin, Opener opener, QWebEngineProfile* profile);
 
+    // Called when the main frame is about to leave its document for another of our pages (a
+    // load or reload); never for a navigation that is refused, which leaves the document be.
+    std::function<void()> onLeavingDocument;
+
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,

@@ -9,9 +9,11 @@
 #include "log.h"
 #include "page_scheme_handler.h"
 #include "platform_operations.h"
+#include "remote_images.h"
 #include "services/startup.h"
 #include "shell_window.h"
 #include "single_instance.h"
+#include "test_build.h"
 #include "updater.h"
 #include "x11_activation.h"
 #include "x11_shortcuts.h"
@@ -121,8 +123,9 @@ DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments)
         if (!pages.exists(QStringLiteral("index.html")))
             log::error(kTarget, "No packaged pages in {}", pages.absolutePath().toStdString());
         answers_ = new BulkAnswers(this);
+        auto* images = new RemoteImages(isTestBuild(), this);
         profile_->installUrlSchemeHandler(kPageScheme,
-                                          new PageSchemeHandler(pages, answers_, this));
+                                          new PageSchemeHandler(pages, answers_, images, this));
     }
 
     operations_ = new PlatformOperations(
@@ -244,8 +247,11 @@ void DesktopApp::reloadPage(ShellWindow& window) {
 }
 
 void DesktopApp::watchMainPage() {
-    // A page that loads again listens only once it says so.
-    connect(main_->page(), &QWebEnginePage::loadStarted, this, [this] { links_.pageGone(); });
+    // A page that loads another document listens only once it says so. A refused navigation
+    // also starts and fails a load, but the document and its listener stay: only a
+    // navigation that is let through holds the links back.
+    if (auto* page = qobject_cast<AppPage*>(main_->page()))
+        page->onLeavingDocument = [this] { links_.pageGone(); };
     connect(main_->page(), &QWebEnginePage::loadFinished, this, [](bool ok) {
         if (ok)
             log::info(kTarget, "Main page loaded");

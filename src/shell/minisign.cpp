@@ -41,18 +41,37 @@ QStringList minisignLines(const QString& text) {
     return lines;
 }
 
-// BLAKE2b-512 of the file, read in chunks so that a large package is not held in memory.
-std::expected<QByteArray, std::string> prehash(QFile& file) {
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+// The file's bytes, read in chunks so that a large package is not held in memory, fed to the
+// BLAKE2b-512 pre-hash (or kept whole for the legacy form) and to SHA-256 when it is asked for.
+std::expected<QByteArray, std::string> readForSignature(QIODevice& data, bool prehashed,
+                                                        QByteArray* sha256) {
+    crypto_generichash_state blake;
+    crypto_generichash_init(&blake, nullptr, 0, crypto_generichash_BYTES_MAX);
+    crypto_hash_sha256_state sha;
+    crypto_hash_sha256_init(&sha);
+    QByteArray whole;
     QByteArray chunk;
-    while (!(chunk = file.read(kChunk)).isEmpty())
-        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(chunk.constData()),
-                                  static_cast<unsigned long long>(chunk.size()));
-    if (file.error() != QFileDevice::NoError)
-        return std::unexpected("cannot read the file: " + file.errorString().toStdString());
+    while (!(chunk = data.read(kChunk)).isEmpty()) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.constData());
+        const auto size = static_cast<unsigned long long>(chunk.size());
+        if (prehashed)
+            crypto_generichash_update(&blake, bytes, size);
+        else
+            whole.append(chunk);
+        if (sha256)
+            crypto_hash_sha256_update(&sha, bytes, size);
+    }
+    // A read that stops short of the end failed.
+    if (!data.atEnd())
+        return std::unexpected("cannot read the file: " + data.errorString().toStdString());
+    if (sha256) {
+        sha256->resize(crypto_hash_sha256_BYTES);
+        crypto_hash_sha256_final(&sha, reinterpret_cast<unsigned char*>(sha256->data()));
+    }
+    if (!prehashed)
+        return whole;
     QByteArray digest(crypto_generichash_BYTES_MAX, '\0');
-    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(digest.data()),
+    crypto_generichash_final(&blake, reinterpret_cast<unsigned char*>(digest.data()),
                              static_cast<size_t>(digest.size()));
     return digest;
 }
@@ -82,7 +101,15 @@ std::expected<MinisignKey, std::string> parseMinisignKey(const QString& text) {
 }
 
 std::expected<void, std::string> verifyMinisign(const QString& filePath, const QString& signature,
-                                                const MinisignKey& key) {
+                                                const MinisignKey& key, QByteArray* sha256) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected("cannot read the file: " + file.errorString().toStdString());
+    return verifyMinisign(file, signature, key, sha256);
+}
+
+std::expected<void, std::string> verifyMinisign(QIODevice& data, const QString& signature,
+                                                const MinisignKey& key, QByteArray* sha256) {
     if (!ensureSodium())
         return std::unexpected(std::string("the signature library cannot start"));
     const QStringList lines = minisignLines(signature);
@@ -100,20 +127,11 @@ std::expected<void, std::string> verifyMinisign(const QString& filePath, const Q
     if (std::memcmp(fileSignature->constData() + 2, key.id.data(), key.id.size()) != 0)
         return std::unexpected(std::string("the signature was made with another key"));
 
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected("cannot read the file: " + file.errorString().toStdString());
-    QByteArray message;
-    if (algorithm == "ED") {
-        auto digest = prehash(file);
-        if (!digest)
-            return std::unexpected(digest.error());
-        message = *digest;
-    } else {
-        message = file.readAll();
-    }
+    auto message = readForSignature(data, algorithm == "ED", sha256);
+    if (!message)
+        return std::unexpected(message.error());
     const QByteArray signatureBytes = fileSignature->mid(10);
-    if (!verifyDetached(signatureBytes, message, key))
+    if (!verifyDetached(signatureBytes, *message, key))
         return std::unexpected(std::string("the signature does not match the file"));
 
     // The trusted comment is signed too, so that nobody can change it unnoticed.

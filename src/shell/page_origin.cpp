@@ -1,5 +1,7 @@
 #include "page_origin.h"
 
+#include <QUrlQuery>
+
 namespace pellix::shell {
 
 PageOrigin::PageOrigin(bool dev_server)
@@ -24,6 +26,25 @@ bool isExternallyOpenable(const QUrl& url) {
     return url.isValid() &&
            (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
             scheme == QLatin1String("mailto") || scheme == QLatin1String("obsidian"));
+}
+
+QUrl forExternalOpening(const QUrl& url) {
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0)
+        return url;
+    QUrlQuery kept;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyEncoded)) {
+        const QString name = QUrl::fromPercentEncoding(key.toUtf8()).toLower();
+        if (name == QLatin1String("subject") || name == QLatin1String("cc") ||
+            name == QLatin1String("bcc") || name == QLatin1String("body"))
+            kept.addQueryItem(name, value);
+    }
+    QUrl cleaned = url;
+    cleaned.setFragment(QString());
+    if (kept.isEmpty())
+        cleaned.setQuery(QString());
+    else
+        cleaned.setQuery(kept.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return cleaned;
 }
 
 }  // namespace pellix::shell

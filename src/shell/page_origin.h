@@ -30,4 +30,9 @@ class PageOrigin {
 // Whether the system opener may receive this link: http, https, mailto and obsidian only.
 bool isExternallyOpenable(const QUrl& url);
 
+// The link as the system opener receives it. A mail link keeps its addresses and only the
+// `subject`, `cc`, `bcc` and `body` fields: others, such as `attach`, would let a note make the
+// mail program attach a local file.
+QUrl forExternalOpening(const QUrl& url);
+
 }  // namespace pellix::shell

@@ -3,6 +3,7 @@
 #include "bulk_answers.h"
 #include "log.h"
 #include "page_origin.h"
+#include "remote_images.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,9 +16,12 @@ namespace pellix::shell {
 
 // Scripts only from the program's own files: vault text that slipped into the page as
 // markup could not run. Styles stay open to inline values (components set them per element).
+// Images only from the program and data addresses: a note's remote image would tell its
+// server that the note was opened, so the page loads one only through the remote image route
+// once the user asks for it.
 const char* const kContentSecurityPolicy =
     "default-src 'self'; script-src 'self'; object-src 'none'; base-uri 'none'; "
-    "style-src 'self' 'unsafe-inline'; img-src 'self' data: https:; font-src 'self' data:; "
+    "style-src 'self' 'unsafe-inline'; img-src 'self' data:; font-src 'self' data:; "
     "connect-src 'self'";
 
 namespace {
@@ -51,8 +55,12 @@ QByteArray mimeTypeFor(const QString& path) {
 
 }  // namespace
 
-PageSchemeHandler::PageSchemeHandler(QDir root, BulkAnswers* answers, QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent), root_(std::move(root)), answers_(answers) {}
+PageSchemeHandler::PageSchemeHandler(QDir root, BulkAnswers* answers, RemoteImages* images,
+                                     QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent),
+      root_(std::move(root)),
+      answers_(answers),
+      images_(images) {}
 
 void PageSchemeHandler::registerScheme() {
     QWebEngineUrlScheme scheme(kPageScheme);
@@ -80,6 +88,13 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         buffer->setData(std::move(*text));
         buffer->open(QIODevice::ReadOnly);
         job->reply("application/json", buffer);
+        return;
+    }
+    if (RemoteImages::isRemoteImagePath(url.path())) {
+        if (images_)
+            images_->serve(job);
+        else
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
     QString relative = QUrl::fromPercentEncoding(url.path().toUtf8());

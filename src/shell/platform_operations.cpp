@@ -236,7 +236,7 @@ void PlatformOperations::addSystemOperations() {
         const QUrl target(qs(url), QUrl::StrictMode);
         if (!isExternallyOpenable(target))
             return string_error("Not allowed to open URL: " + url);
-        if (!QDesktopServices::openUrl(target))
+        if (!QDesktopServices::openUrl(forExternalOpening(target)))
             return string_error("Failed to open URL: " + url);
         return ok_null();
     });

@@ -4,16 +4,22 @@
 #include <QStringList>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace pellix::shell {
 
-// One running process per user. The first process listens on a per-user local socket; a
-// later one hands its arguments over and ends.
+// One running process per user. The first process listens on a local socket in a folder
+// only this user can enter; a later one hands its arguments over and ends. Both ends check
+// that the other runs as the same user, so no other account can receive or send a launch.
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
-    // `name` is the socket's name; empty means the per-user default.
-    explicit SingleInstance(QObject* parent, QString name = {});
+    // The longest hand-over message read; a longer one is dropped with its connection.
+    static constexpr qint64 kMaxMessageBytes = 1 << 20;
+    // A connection that sends nothing for this long is dropped.
+    static constexpr int kIdleTimeoutMs = 5000;
+
+    explicit SingleInstance(QObject* parent);
     ~SingleInstance() override;
 
     // Hands the arguments to the running process and returns false (this one should then
@@ -32,8 +38,9 @@ class SingleInstance : public QObject {
     bool handOver(const QStringList& arguments);
     bool listen();
     void readConnection();
+    void watch(QLocalSocket* socket);
 
-    QString name_;
+    QString name_;  // the socket's path; empty when no private folder could be had
     QLocalServer* server_ = nullptr;
 };
 

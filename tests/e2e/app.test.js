@@ -448,6 +448,12 @@ describe('navigation', () => {
           existsSync(session.openerLog) &&
           readFileSync(session.openerLog, 'utf8').includes('http://example.com/from-link'),
       );
+      // A mail link reaches the mail program without fields that would attach a local file.
+      await click('mailto:a@b.example?attach=/etc/passwd&subject=Hi');
+      await waitFor('the mail link at the system opener', () =>
+        readFileSync(session.openerLog, 'utf8').includes('mailto:a@b.example?subject=Hi'),
+      );
+      assert.equal(readFileSync(session.openerLog, 'utf8').includes('attach'), false);
       // The page handles the clicks in order: once the last one reached the opener, the two
       // before it have had their (lack of) effect.
       assert.equal(await page.evaluate(() => window.__ranScript), undefined);

@@ -21,8 +21,10 @@ import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const repoRoot = resolve(here, '../..');
+// The test build: the same program, except that it takes its update address and key from the
+// environment and fetches from the tests' local http servers.
 export const appBinary =
-  process.env.PELLIX_DESKTOP ?? join(repoRoot, 'build/src/shell/pellix-desktop');
+  process.env.PELLIX_DESKTOP ?? join(repoRoot, 'build/src/shell/pellix-desktop-testing');
 export const artifactsDir = join(here, 'artifacts');
 const run = promisify(execFile);
 

@@ -3,11 +3,13 @@
 import assert from "node:assert/strict";
 import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
+import { createServer } from "node:http";
 import { after, before, describe, test } from "node:test";
-import { App, Session, waitFor } from "./harness.js";
+import { App, Session, artifactsDir, waitFor } from "./harness.js";
 import {
   byTestId,
   sampleVaultProfile,
+  setTheme,
   textOf,
   waitForText,
 } from "./frame-support.js";
@@ -128,6 +130,105 @@ describe("links from other programs", () => {
           field.value === "Buy milk" && document.activeElement === field,
       ),
     );
+  });
+
+  test("links still arrive after the main page tried to leave and was refused", async () => {
+    const page = app.pages.main;
+    // A scheme no program gets, so that the refusal opens nothing either.
+    await page.evaluate(() => {
+      window.location.href = "ftp://example.invalid/";
+    });
+    await waitFor("the refused navigation", () =>
+      /Refused (navigation to|to open) ftp:\/\/example\.invalid\//.test(app.log),
+    );
+    await app.waitForLog("Main page failed to load");
+    const link = "pellix://open?view=calendar";
+    assert.equal((await app.secondLaunch([link])).code, 0);
+    await app.waitForLog(`Deep link carried out: ${link}`);
+    await waitForText(page, "header-title", "Calendar");
+  });
+
+  test("a link with a line break cannot add a record of its own to the log", async () => {
+    const forged =
+      "[2026-12-15T00:00:00.000Z][INFO][pellix::updater] Update installed from /tmp/evil.deb";
+    const link = `pellix://new?title=Forged\n${forged}`;
+    assert.equal((await app.secondLaunch([link])).code, 0);
+    await app.waitForLog("link(s) from a second launch: pellix://new?title=Forged\\n[2026-12-15");
+    assert.ok(
+      !app.log.split("\n").some((line) => line.startsWith(forged)),
+      "a log line begins with the forged record",
+    );
+  });
+
+  test("a note's remote image is fetched only after the user asks for it", async () => {
+    let fetched = 0;
+    const pixel = Buffer.from(
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==",
+      "base64",
+    );
+    const images = createServer((request, response) => {
+      fetched += 1;
+      response.writeHead(200, { "content-type": "image/png" });
+      response.end(pixel);
+    });
+    await new Promise((resolve) => images.listen(0, "127.0.0.1", resolve));
+    const address = `http://127.0.0.1:${images.address().port}/p.png`;
+    const page = app.pages.main;
+    const requests = [];
+    const record = (request) => requests.push(request.url());
+    page.on("request", record);
+    try {
+      const link = `pellix://new?title=Pixel+note&body=${encodeURIComponent(`Look: ![pixel](${address})`)}`;
+      assert.equal((await app.secondLaunch([link])).code, 0);
+      await app.waitForLog(`Deep link carried out: ${link}`);
+      const placeholder = await page.waitForSelector(
+        `${byTestId("task-detail")} ${byTestId("remote-image")}`,
+        { timeout: 60000 },
+      );
+      assert.equal(
+        await placeholder.evaluate((button) => button.getAttribute("aria-label")),
+        `Load the images of this note, starting with ${address}`,
+      );
+      if (process.env.PELLIX_IMAGE_SHOTS) {
+        const panel = await page.$(byTestId("task-detail"));
+        for (const theme of ["light", "dark"]) {
+          await setTheme(page, theme);
+          await panel.screenshot({
+            path: join(artifactsDir, `remote-image-placeholder-${theme}.png`),
+          });
+        }
+        await setTheme(page, "light");
+      }
+      // Shown, and nothing asked for it: not the page, not the shell.
+      assert.equal(fetched, 0);
+      assert.deepEqual(
+        requests.filter((url) => url.includes("p.png")),
+        [],
+      );
+
+      await placeholder.click();
+      await waitFor("the image fetched and shown", () =>
+        page.evaluate(
+          (selector) => {
+            const image = document.querySelector(selector);
+            return image && image.complete && image.naturalWidth === 1;
+          },
+          `${byTestId("task-detail")} .md-image img`,
+        ),
+      );
+      assert.equal(fetched, 1);
+      // The page asked its own origin; the shell fetched the address.
+      assert.ok(
+        requests.some((url) =>
+          url.endsWith(`/remote-image?src=${encodeURIComponent(address)}`),
+        ),
+        requests.join("\n"),
+      );
+      assert.ok(!requests.some((url) => url.startsWith(address)));
+    } finally {
+      page.off("request", record);
+      images.close();
+    }
   });
 
   test("a render error shows the crash screen, keeps one record, and Reload brings the views back", async () => {

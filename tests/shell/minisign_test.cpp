@@ -1,6 +1,7 @@
 #include "minisign.h"
 #include "updater.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -82,6 +83,10 @@ TEST_F(Minisign, VerifiesBothSignatureFormsAndTheBase64OfTheSignatureFile) {
     EXPECT_TRUE(verifyMinisign(path, signer_.signature(package_), *key));
     EXPECT_TRUE(verifyMinisign(path, signer_.signature(package_, "c", false), *key));
     EXPECT_TRUE(verifyMinisign(path, signer_.signature(package_).toUtf8().toBase64(), *key));
+    // The hash handed to the install step is of the bytes that verified.
+    QByteArray sha256;
+    EXPECT_TRUE(verifyMinisign(path, signer_.signature(package_), *key, &sha256));
+    EXPECT_EQ(sha256, QCryptographicHash::hash(package_, QCryptographicHash::Sha256));
 }
 
 TEST_F(Minisign, RefusesAChangedFileCommentOrKey) {
@@ -107,6 +112,24 @@ TEST_F(Minisign, RefusesAChangedFileCommentOrKey) {
 TEST(MinisignKey, RefusesTextThatIsNoKey) {
     for (const char* text : {"", "RWQ=", "not base64 !", "dW50cnVzdGVkIGNvbW1lbnQ6IHgKeAo="})
         EXPECT_FALSE(parseMinisignKey(QString::fromLatin1(text))) << text;
+}
+
+TEST(UpdateAddress, OnlyHttpsUnlessATestBuildAllowsHttp) {
+    struct Case {
+        const char* url;
+        bool release;
+        bool test;
+    };
+    for (const Case& c : {Case{"https://updates.example.org/m.json", true, true},
+                          Case{"http://127.0.0.1:8080/m.json", false, true},
+                          Case{"file:///tmp/evil.json", false, false},
+                          Case{"file://host/tmp/evil.deb", false, false},
+                          Case{"ftp://updates.example.org/p.deb", false, false},
+                          Case{"https:///no-host", false, false}, Case{"/m.json", false, false}}) {
+        const QUrl url(QString::fromLatin1(c.url));
+        EXPECT_EQ(isAllowedUpdateAddress(url, false), c.release) << c.url;
+        EXPECT_EQ(isAllowedUpdateAddress(url, true), c.test) << c.url;
+    }
 }
 
 TEST(UpdateVersion, ComparesDottedNumbers) {

@@ -2,6 +2,7 @@
 // copies claim at the same moment), claims the single instance and prints its role. The first
 // copy stays until another one hands its arguments over, then prints them.
 
+#include "log.h"
 #include "single_instance.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,12 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Standard output carries the role only; log records go to standard error.
+    pellix::log::set_sink(
+        [](pellix::log::Level level, std::string_view target, std::string_view message) {
+            std::fprintf(stderr, "[%s][%.*s] %.*s\n", pellix::log::level_name(level).data(),
+                         int(target.size()), target.data(), int(message.size()), message.data());
+        });
     std::string go;
     std::getline(std::cin, go);
 

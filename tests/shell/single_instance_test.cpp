@@ -1,6 +1,8 @@
 #include "single_instance.h"
 
+#include <QDataStream>
 #include <QDir>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -8,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace pellix::shell {
 namespace {
@@ -21,7 +26,8 @@ namespace {
 // Generous: only reached when a copy waits for a hand-over that never comes.
 constexpr int kWaitMs = 60000;
 
-// Launches of the probe sharing one runtime directory, hence one socket.
+// Launches of the probe sharing one environment, hence one socket. By default the runtime
+// directory is a private temporary folder.
 class Launches {
   public:
     Launches() {
@@ -31,6 +37,13 @@ class Launches {
 
     QString socketPath() const {
         return runtime_.filePath(QStringLiteral("app.pellix.desktop.instance"));
+    }
+
+    void set(const QString& name, const QString& value) {
+        if (value.isNull())
+            environment_.remove(name);
+        else
+            environment_.insert(name, value);
     }
 
     // Starts copies that each wait for "go"; the argument is the copy's name.
@@ -59,9 +72,63 @@ class Launches {
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
+    // Starts a copy and waits until it says it is the first.
+    std::unique_ptr<QProcess> startFirst() {
+        auto first = start(QStringLiteral("first"));
+        go(*first);
+        EXPECT_TRUE(first->waitForReadyRead(kWaitMs));
+        EXPECT_EQ(QString::fromUtf8(first->readLine()).trimmed(), QStringLiteral("first"));
+        return first;
+    }
+
+    // A second copy hands over to the first, which reports it and ends.
+    void expectHandOverTo(QProcess& first) {
+        auto second = start(QStringLiteral("second"));
+        go(*second);
+        EXPECT_EQ(finish(*second), QStringLiteral("handed-over"));
+        EXPECT_EQ(finish(first), QStringLiteral("received second"));
+    }
+
   private:
     QTemporaryDir runtime_;
     QProcessEnvironment environment_;
+};
+
+// A socket bound at `path` by the test: listening when `listening`, else left as a crashed
+// process leaves it. Closed with the object.
+class BoundSocket {
+  public:
+    BoundSocket(const QString& path, bool listening) {
+        const QByteArray name = QFile::encodeName(path);
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        EXPECT_GE(fd_, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()) + 1);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        if (listening)
+            EXPECT_EQ(::listen(fd_, 8), 0);
+        else
+            close();
+    }
+    ~BoundSocket() { close(); }
+
+    // Whether anyone has connected so far.
+    bool connectedTo() const {
+        const int client = ::accept(fd_, nullptr, nullptr);
+        if (client < 0)
+            return false;
+        ::close(client);
+        return true;
+    }
+
+  private:
+    void close() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
 };
 
 TEST(SingleInstance, TwoLaunchesAtTheSameMomentAgreeOnOneFirstProcess) {
@@ -88,25 +155,103 @@ TEST(SingleInstance, TwoLaunchesAtTheSameMomentAgreeOnOneFirstProcess) {
 TEST(SingleInstance, ASocketLeftByACrashedProcessIsTakenOver) {
     Launches launches;
     // A bound socket whose process is gone: the file stays, nobody accepts.
-    const QByteArray path = QFile::encodeName(launches.socketPath());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
+    BoundSocket stale(launches.socketPath(), false);
     ASSERT_TRUE(QFileInfo::exists(launches.socketPath()));
+    auto first = launches.startFirst();
+    launches.expectHandOverTo(*first);
+}
 
-    auto first = launches.start(QStringLiteral("first"));
-    Launches::go(*first);
-    ASSERT_TRUE(first->waitForReadyRead(kWaitMs));
-    EXPECT_EQ(QString::fromUtf8(first->readLine()).trimmed(), QStringLiteral("first"));
+// Another account got to the socket's name first and listens there. A launch never hands its
+// arguments (links with task titles and notes) to it: it listens in a folder of its own, and
+// later launches find it there. The test runs as root, so it can give the squatter's socket
+// and folder to another user (nobody, 65534).
+TEST(SingleInstance, ASocketOrFolderOfAnotherUserIsNeverUsed) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to give files to another user";
+    constexpr uid_t kNobody = 65534;
+    struct Squat {
+        const char* what;
+        // Sets up the environment and returns where the squatter listens.
+        std::function<QString(Launches&, const QDir& shared)> prepare;
+        // Whether launches still find each other; without a private folder each runs alone.
+        bool single = true;
+    };
+    const std::vector<Squat> squats = {
+        {"no runtime directory: the shared temp folder, under the name once used there",
+         [](Launches& launches, const QDir& shared) {
+             launches.set(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+             launches.set(QStringLiteral("TMPDIR"), shared.path());
+             return shared.filePath(QStringLiteral("app.pellix.desktop-%1").arg(::getuid()));
+         }},
+        {"a runtime directory that everyone may write",
+         [](Launches& launches, const QDir& shared) {
+             launches.set(QStringLiteral("XDG_RUNTIME_DIR"), shared.path());
+             launches.set(QStringLiteral("TMPDIR"), shared.path());
+             return shared.filePath(QStringLiteral("app.pellix.desktop.instance"));
+         }},
+        {"the private folder of this user's own fallback, made by the other user",
+         [](Launches& launches, const QDir& shared) {
+             launches.set(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+             launches.set(QStringLiteral("TMPDIR"), shared.path());
+             const QString folder = shared.filePath(QStringLiteral("runtime-%1").arg(::getuid()));
+             EXPECT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+             EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), kNobody, kNobody), 0);
+             return folder + QStringLiteral("/app.pellix.desktop.instance");
+         },
+         false},
+        {"a socket of another user inside this user's private runtime directory",
+         [](Launches& launches, const QDir&) { return launches.socketPath(); }},
+    };
+    for (const Squat& squat : squats) {
+        SCOPED_TRACE(squat.what);
+        QTemporaryDir sharedDir;
+        ASSERT_EQ(::chmod(QFile::encodeName(sharedDir.path()).constData(), 01777), 0);
+        Launches launches;
+        const QString at = squat.prepare(launches, QDir(sharedDir.path()));
+        BoundSocket squatter(at, true);
+        const QByteArray file = QFile::encodeName(at);
+        ASSERT_EQ(::chmod(file.constData(), 0777), 0);
+        ASSERT_EQ(::lchown(file.constData(), kNobody, kNobody), 0);
 
-    auto second = launches.start(QStringLiteral("second"));
-    Launches::go(*second);
-    EXPECT_EQ(Launches::finish(*second), QStringLiteral("handed-over"));
-    EXPECT_EQ(Launches::finish(*first), QStringLiteral("received second"));
+        auto first = launches.startFirst();
+        if (squat.single) {
+            launches.expectHandOverTo(*first);
+        } else {
+            auto alone = launches.startFirst();
+            alone->kill();
+            alone->waitForFinished(kWaitMs);
+            first->kill();
+            first->waitForFinished(kWaitMs);
+        }
+        EXPECT_FALSE(squatter.connectedTo());
+    }
+}
+
+// A client that sends too much, or nothing, is cut off; the instance goes on serving others.
+TEST(SingleInstance, AnOversizedOrSilentConnectionIsDropped) {
+    Launches launches;
+    auto first = launches.startFirst();
+
+    QLocalSocket flood;
+    flood.connectToServer(launches.socketPath());
+    ASSERT_TRUE(flood.waitForConnected(kWaitMs));
+    QByteArray message;
+    QDataStream out(&message, QIODevice::WriteOnly);
+    out << QStringList{QStringLiteral("pellix://new?body=") +
+                       QString(int(SingleInstance::kMaxMessageBytes), u'x')}
+        << QDir::currentPath();
+    flood.write(message);
+    // Dropped by the first process before the whole message is read: never a launch.
+    EXPECT_TRUE(flood.state() == QLocalSocket::UnconnectedState ||
+                flood.waitForDisconnected(kWaitMs));
+
+    QLocalSocket silent;
+    silent.connectToServer(launches.socketPath());
+    ASSERT_TRUE(silent.waitForConnected(kWaitMs));
+    EXPECT_TRUE(silent.waitForDisconnected(kWaitMs));
+
+    // The first process reports only the launch that came after.
+    launches.expectHandOverTo(*first);
 }
 
 }  // namespace

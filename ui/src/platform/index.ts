@@ -24,6 +24,7 @@ export {
   opener,
   os,
   processControl,
+  remoteImageAddress,
   shellLog,
 } from './os-services';
 export type { LogLevel, OsPlatform } from './os-services';

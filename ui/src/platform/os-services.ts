@@ -16,6 +16,16 @@ export const opener = {
   revealItemInDir: (path: string) => invoke<null>('plugin:opener|reveal_item_in_dir', { path }),
 };
 
+/**
+ * The address a page loads a remote image from once the user chose to see it. Pages served by
+ * the shell may load no remote image directly (their content policy), so the shell fetches it
+ * under the page's own origin; the development server's pages load it as it is.
+ */
+export function remoteImageAddress(src: string): string {
+  if (window.location.protocol !== 'pellix-app:') return src;
+  return `/remote-image?src=${encodeURIComponent(src)}`;
+}
+
 export const dialog = {
   /** Resolves with the chosen folder, or null when the user cancelled. */
   openFolder: (options: { title?: string; defaultPath?: string } = {}) =>

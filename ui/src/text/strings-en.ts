@@ -519,6 +519,8 @@ export const stringsEn: Record<string, string> = {
   'editor.sourceLabel': 'Markdown source',
   'editor.loadFailed': 'Unable to load editor. Try refreshing the page.',
   'editor.previewLoadFailed': 'Unable to load preview.',
+  'editor.remoteImage.load': 'Load the images of this note, starting with {{address}}',
+  'editor.remoteImage.hint': 'Image from the web, not loaded. Click to load this note’s images.',
 
   // Files that could not be read
   'attention.entry_one': '1 file could not be read',

@@ -10,7 +10,7 @@ import { commonmark } from '@milkdown/kit/preset/commonmark';
 import { gfm } from '@milkdown/kit/preset/gfm';
 import { Selection } from '@milkdown/kit/prose/state';
 import { useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
-import { opener } from '../../platform';
+import { opener, remoteImageAddress } from '../../platform';
 import { logger } from '../../system/logger';
 import {
   changeReports,
@@ -21,6 +21,7 @@ import {
   safeImage,
   safeLink,
 } from './editor-plugins';
+import { remoteImages } from './remote-images';
 
 export interface SurfaceProps {
   /** The Markdown the editor is built from; later values are not taken over. */
@@ -114,6 +115,7 @@ export default function MilkdownSurface({
       .use(gfm)
       .use(safeLink)
       .use(safeImage)
+      .use(remoteImages(remoteImageAddress))
       .use(listItemLabels)
       .use(linkClicks(openLink));
     if (!locked) {

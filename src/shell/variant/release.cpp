@@ -1,0 +1,10 @@
+// Linked into the packaged program.
+#include "test_build.h"
+
+namespace pellix::shell {
+
+bool isTestBuild() {
+    return false;
+}
+
+}  // namespace pellix::shell

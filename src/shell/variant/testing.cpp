@@ -1,0 +1,10 @@
+// Linked into pellix-desktop-testing and the shell's tests only; never installed.
+#include "test_build.h"
+
+namespace pellix::shell {
+
+bool isTestBuild() {
+    return true;
+}
+
+}  // namespace pellix::shell
