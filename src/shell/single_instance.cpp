@@ -41,14 +41,14 @@ SingleInstance::SingleInstance(QObject* parent, QString name)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::handOver(const QStringList& arguments) {
+bool SingleInstance::handOver(const QStringList& arguments, const ActivationToken& token) {
     QLocalSocket socket;
     socket.connectToServer(name_);
     if (!socket.waitForConnected(kTimeoutMs))
         return false;
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
-    out << arguments << QDir::currentPath();
+    out << arguments << QDir::currentPath() << token.wayland << token.x11;
     socket.write(data);
     if (!socket.waitForBytesWritten(kTimeoutMs))
         return false;
@@ -58,7 +58,7 @@ bool SingleInstance::handOver(const QStringList& arguments) {
     return true;
 }
 
-bool SingleInstance::claim(const QStringList& arguments) {
+bool SingleInstance::claim(const QStringList& arguments, const ActivationToken& token) {
     // Two launches at the same moment would both find nobody listening and both listen, the
     // later one taking the socket from the earlier. Deciding one at a time under a lock file
     // makes the second see the first. A lock left by a crashed process counts as free.
@@ -67,13 +67,13 @@ bool SingleInstance::claim(const QStringList& arguments) {
     if (!lock.tryLock(kLockTimeoutMs))
         log::warn(kTarget, "Single-instance lock unavailable ({}); deciding without it",
                   static_cast<int>(lock.error()));
-    if (handOver(arguments))
+    if (handOver(arguments, token))
         return false;
     if (listen())
         return true;
     // The name is taken: by a process that has just started listening, or by a socket left
     // behind by a process that crashed. Only the second answers no connection.
-    if (handOver(arguments))
+    if (handOver(arguments, token))
         return false;
     QLocalServer::removeServer(name_);
     if (!listen())
@@ -102,10 +102,11 @@ void SingleInstance::readConnection() {
             QDataStream in(socket->readAll());
             QStringList arguments;
             QString workingDir;
-            in >> arguments >> workingDir;
+            ActivationToken token;
+            in >> arguments >> workingDir >> token.wayland >> token.x11;
             socket->deleteLater();
             if (in.status() == QDataStream::Ok)
-                emit secondLaunch(arguments);
+                emit secondLaunch(arguments, token);
         });
     }
 }
