@@ -76,9 +76,8 @@ QString handleText(const QVariant& value) {
 
 PortalShortcuts::PortalShortcuts(QObject* parent) : QObject(parent) {
     registerTypes();
-    QDBusConnection::sessionBus().connect(
-        kService, kPath, kInterface, QStringLiteral("Activated"), this,
-        SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    QDBusConnection::sessionBus().connect(kService, kPath, kInterface, QStringLiteral("Activated"),
+                                          this, SLOT(onActivated(QDBusMessage)));
 }
 
 bool PortalShortcuts::available() {
@@ -209,10 +208,15 @@ void PortalShortcuts::onResponse(const QDBusMessage& message) {
     answer(arguments.value(0).toUInt(), qdbus_cast<QVariantMap>(arguments.value(1)));
 }
 
-void PortalShortcuts::onActivated(const QDBusObjectPath& session, const QString& id, qulonglong,
-                                  const QVariantMap& options) {
-    if (session.path() != session_ || id != kShortcutId || !bound_)
+void PortalShortcuts::onActivated(const QDBusMessage& message) {
+    // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options)
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() < 4 || !bound_)
         return;
+    const QString session = arguments.at(0).value<QDBusObjectPath>().path();
+    if (session != session_ || arguments.at(1).toString() != kShortcutId)
+        return;
+    const QVariantMap options = qdbus_cast<QVariantMap>(arguments.at(3));
     emit activated(options.value(QStringLiteral("activation_token")).toString());
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 class QDBusMessage;
-class QDBusObjectPath;
 
 namespace pellix::shell {
 
@@ -46,8 +45,7 @@ class PortalShortcuts : public QObject {
 
   private slots:
     void onResponse(const QDBusMessage& message);
-    void onActivated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp,
-                     const QVariantMap& options);
+    void onActivated(const QDBusMessage& message);
 
   private:
     using Answer = std::function<void(uint response, const QVariantMap& results)>;

@@ -87,7 +87,7 @@ describe('GNOME keyboard shortcuts', () => {
           await app.start();
           const main = await openQuickEntrySettings(app);
           await click(main, 'add-to-gnome');
-          await waitFor('the shortcut in GNOME\'s list', async () => (await list()).includes(ours));
+          await waitFor("the shortcut in GNOME's list", async () => (await list()).includes(ours));
           assert.equal(await list(), `['${own}', '${ours}']`);
           assert.equal(await entry('name'), "'Pellix Desktop Quick Entry'");
           assert.match(await entry('command'), /^'\/.*pellix-desktop --quick-entry'$/);
@@ -108,7 +108,10 @@ describe('GNOME keyboard shortcuts', () => {
           );
 
           await click(main, 'remove-from-gnome');
-          await waitFor('the shortcut out of GNOME\'s list', async () => !(await list()).includes(ours));
+          await waitFor(
+            "the shortcut out of GNOME's list",
+            async () => !(await list()).includes(ours),
+          );
           assert.equal(await list(), `['${own}']`);
           assert.equal(await entry('binding'), "''");
           await main.waitForSelector(byTestId('add-to-gnome'), { visible: true });
@@ -122,7 +125,8 @@ describe('GNOME keyboard shortcuts', () => {
 
 describe('desktop portal', () => {
   test('the preferences bind the shortcut, its presses toggle quick entry, a restart binds again', async () => {
-    const standIn = spawn('python3', [join(repoRoot, 'tests/e2e/portal-stand-in.py')], {
+    // Debian's Python, which holds the D-Bus modules the bootstrap installs.
+    const standIn = spawn('/usr/bin/python3', [join(repoRoot, 'tests/e2e/portal-stand-in.py')], {
       env: { ...process.env, ...session.env },
       stdio: ['pipe', 'pipe', 'inherit'],
     });
@@ -154,7 +158,10 @@ describe('desktop portal', () => {
           press();
           await waitFor('the quick entry window shown', () => visible(first, 'quick-pane'));
           press();
-          await waitFor('the quick entry window hidden', async () => !(await visible(first, 'quick-pane')));
+          await waitFor(
+            'the quick entry window hidden',
+            async () => !(await visible(first, 'quick-pane')),
+          );
         } finally {
           await first.stop();
         }

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Stands in for a desktop's portal backend, which cannot run here.
 
 Owns org.freedesktop.portal.Desktop on the test's private session bus and answers the
