@@ -6,6 +6,7 @@
 #include "app_page.h"
 #include "bridge.h"
 #include "bulk_answers.h"
+#include "desktop_shortcuts.h"
 #include "log.h"
 #include "page_scheme_handler.h"
 #include "platform_operations.h"
@@ -97,8 +98,10 @@ QStringList deepLinks(const QStringList& arguments) {
     return links;
 }
 
-DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments)
+DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments, ActivationToken launchToken)
     : instance_(instance),
+      quickEntryLaunch_(arguments.contains(kQuickEntryOption)),
+      launchToken_(std::move(launchToken)),
       links_(deepLinks(arguments),
              [this](const QStringList& links) {
                  nlohmann::json list = nlohmann::json::array();
@@ -286,6 +289,22 @@ std::expected<void, std::string> DesktopApp::createQuickPane() {
     return {};
 }
 
+void DesktopApp::installDesktopShortcuts() {
+    const QString command =
+        shellWord(QCoreApplication::applicationFilePath()) + u' ' + QString(kQuickEntryOption);
+    desktopShortcuts_ = std::make_unique<DesktopShortcuts>(command, nullptr);
+    desktopShortcuts_->onActivationToken = [this](const QString& token) {
+        if (quickPane_)
+            quickPane_->setActivationToken({token, {}});
+    };
+    connect(desktopShortcuts_.get(), &DesktopShortcuts::stateChanged, this, [this] {
+        windows_.sendEvent(QStringLiteral("desktop-shortcut-changed"), desktopShortcuts_->state(),
+                           QStringLiteral("main"));
+    });
+    platform_.setGlobalShortcuts(desktopShortcuts_.get());
+    operations_->setDesktopShortcuts(desktopShortcuts_.get());
+}
+
 void DesktopApp::fitQuickPaneToCompositing() {
     // Without a compositor a window's transparent pixels show black: the window becomes the
     // opaque card alone. The page learns it from the event and from `shows_frame_part`.
@@ -301,10 +320,16 @@ void DesktopApp::fitQuickPaneToCompositing() {
 }
 
 std::expected<void, std::string> DesktopApp::start() {
+    log::info(kTarget, "Windows on Qt's {} platform",
+              QGuiApplication::platformName().toStdString());
     auto started = run_startup(
         *context_,
         StartupHooks{
             .install_shortcuts = [this]() -> std::expected<void, std::string> {
+                if (waylandSession()) {
+                    installDesktopShortcuts();
+                    return {};
+                }
                 // Without X11 no global shortcut can exist; the program still works, only
                 // the quick entry window cannot be summoned from other programs.
                 auto created = X11Shortcuts::create();
@@ -340,6 +365,12 @@ std::expected<void, std::string> DesktopApp::start() {
     watchMainPage();
     if (!windowState_.restore(*main_))
         main_->centreOnPrimaryScreen();
+    if (quickEntryLaunch_) {
+        // The main window's page loads hidden; a plain launch later shows it at once.
+        log::info(kTarget, "Started by the quick entry command: the main window stays hidden");
+        toggleQuickPaneForLaunch(std::exchange(launchToken_, {}));
+        return {};
+    }
     main_->QWidget::show();
     main_->activateWindow();
     return {};
@@ -371,11 +402,29 @@ void DesktopApp::closeMainWindowOrQuit() {
         QCoreApplication::quit();
 }
 
-void DesktopApp::onSecondLaunch(const QStringList& arguments) {
+void DesktopApp::toggleQuickPaneForLaunch(const ActivationToken& token) {
+    if (!quickPane_) {
+        log::error(kTarget, "Failed to toggle quick pane: no quick entry window");
+        return;
+    }
+    quickPane_->setActivationToken(token);
+    if (auto toggled = context_->quick_pane.toggle(); !toggled)
+        log::error(kTarget, "Failed to toggle quick pane: {}", toggled.error());
+    // A toggle that hid the window leaves the token unused: it must not focus a later show.
+    quickPane_->setActivationToken({});
+}
+
+void DesktopApp::onSecondLaunch(const QStringList& arguments, const ActivationToken& token) {
+    if (arguments.contains(kQuickEntryOption)) {
+        toggleQuickPaneForLaunch(token);
+        return;
+    }
     if (main_) {
+        main_->setActivationToken(token);
         (void)main_->set_focus();
         (void)main_->unminimize();
         (void)main_->set_focus();
+        main_->setActivationToken({});
     }
     // Links are kept even before the main page listens; the relay hands them over in order.
     const QStringList links = deepLinks(arguments);

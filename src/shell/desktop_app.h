@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activation_token.h"
 #include "commands/app_commands.h"
 #include "deep_link_relay.h"
 #include "desktop_platform.h"
@@ -20,6 +21,7 @@ namespace pellix::shell {
 class AppPage;
 class Bridge;
 class BulkAnswers;
+class DesktopShortcuts;
 class PlatformOperations;
 class ShellWindow;
 class Updater;
@@ -32,7 +34,8 @@ struct WindowSpec;
 class DesktopApp : public QObject {
     Q_OBJECT
   public:
-    DesktopApp(SingleInstance& instance, QStringList arguments);
+    // `launchToken` is what the desktop gave this launch to focus a window with.
+    DesktopApp(SingleInstance& instance, QStringList arguments, ActivationToken launchToken);
     ~DesktopApp() override;
 
     // Runs the set-up step and shows the main window; the error ends the process.
@@ -49,11 +52,16 @@ class DesktopApp : public QObject {
     void watchMainPage();
     std::expected<void, std::string> createQuickPane();
     void fitQuickPaneToCompositing();
+    void installDesktopShortcuts();
     bool closeMainWindow();
-    void onSecondLaunch(const QStringList& arguments);
+    void onSecondLaunch(const QStringList& arguments, const ActivationToken& token);
+    void toggleQuickPaneForLaunch(const ActivationToken& token);
     void mirrorLogToPages(const std::string& line);
 
     SingleInstance& instance_;
+    // Started by the quick entry command: only the quick entry window shows at first.
+    bool quickEntryLaunch_;
+    ActivationToken launchToken_;
     DeepLinkRelay links_;
     WindowRegistry windows_;
     DesktopPlatform platform_;
@@ -70,6 +78,7 @@ class DesktopApp : public QObject {
     PlatformOperations* operations_ = nullptr;
     Updater* updater_ = nullptr;
     std::unique_ptr<X11Shortcuts> shortcuts_;
+    std::unique_ptr<DesktopShortcuts> desktopShortcuts_;
     ShellWindow* main_ = nullptr;
     ShellWindow* quickPane_ = nullptr;
     bool closing_ = false;
@@ -77,5 +86,8 @@ class DesktopApp : public QObject {
 
 // The pellix:// links among command-line arguments.
 QStringList deepLinks(const QStringList& arguments);
+
+// The option that shows the running program's quick entry window, or hides it when shown.
+inline constexpr QLatin1String kQuickEntryOption("--quick-entry");
 
 }  // namespace pellix::shell

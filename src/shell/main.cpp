@@ -1,8 +1,10 @@
 // pellix-desktop: one process per user showing the main window and the hidden quick entry
 // window, both pages talking to the core through the bridge.
 
+#include "activation_token.h"
 #include "app_identity.h"
 #include "desktop_app.h"
+#include "desktop_shortcuts.h"
 #include "info_options.h"
 #include "log.h"
 #include "page_scheme_handler.h"
@@ -16,18 +18,18 @@
 
 namespace {
 
-// Global shortcuts exist only on X11. A Wayland session runs X11 programs through XWayland,
-// so there the program asks for Qt's X11 platform first and falls back to Wayland when the
-// session has no X server (or the X11 platform is not installed). A platform the user chose
-// wins. Returns whether the choice was made here.
-bool preferX11OnWayland() {
+// A Wayland session gets Qt's Wayland platform. The program cannot hear keys pressed in
+// other programs on either platform there (XWayland shows an X11 client only the keys meant
+// for its own windows), so the desktop owns the quick entry shortcut and starts
+// `pellix-desktop --quick-entry` with an xdg-activation token, which a Wayland window can use
+// to take the focus. X11 remains the fallback where the Wayland platform is not installed. A
+// platform the user chose wins. Returns whether the choice was made here.
+bool preferWaylandOnWayland() {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         return false;
-    const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
-                         qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-    if (!wayland)
+    if (!pellix::shell::waylandSession())
         return false;
-    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     return true;
 }
 
@@ -39,10 +41,13 @@ int main(int argc, char** argv) {
     // The page scheme must be known before the web engine starts.
     pellix::shell::PageSchemeHandler::registerScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    const bool choseX11 = preferX11OnWayland();
+    const bool chosePlatform = preferWaylandOnWayland();
+    // Before the application exists: Qt's X11 platform takes the startup id away.
+    const pellix::shell::ActivationToken launchToken =
+        pellix::shell::ActivationToken::fromEnvironment();
     QApplication app(argc, argv);
     // Programs started from here (the opener's) choose their own platform.
-    if (choseX11)
+    if (chosePlatform)
         qunsetenv("QT_QPA_PLATFORM");
     pellix::apply_app_identity();
     QGuiApplication::setDesktopFileName(QStringLiteral("app.pellix.desktop"));
@@ -56,10 +61,10 @@ int main(int argc, char** argv) {
 
     const QStringList arguments = app.arguments().mid(1);
     pellix::shell::SingleInstance instance(nullptr);
-    if (!instance.claim(arguments))
+    if (!instance.claim(arguments, launchToken))
         return 0;
 
-    pellix::shell::DesktopApp desktop(instance, arguments);
+    pellix::shell::DesktopApp desktop(instance, arguments, launchToken);
     pellix::shell::QuitSignals quitSignals(nullptr);
     QObject::connect(&quitSignals, &pellix::shell::QuitSignals::received, &desktop,
                      &pellix::shell::DesktopApp::closeMainWindowOrQuit);

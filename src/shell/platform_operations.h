@@ -15,6 +15,7 @@ class Platform;
 namespace pellix::shell {
 
 class AppMenu;
+class DesktopShortcuts;
 class ShellWindow;
 class Updater;
 class WindowRegistry;
@@ -51,6 +52,10 @@ class PlatformOperations : public QObject {
     // The updater behind the `plugin:updater|` operations.
     void setUpdater(Updater* updater) { updater_ = updater; }
 
+    // Where the desktop owns global shortcuts, the service behind the `plugin:shortcuts|`
+    // operations; null on X11.
+    void setDesktopShortcuts(DesktopShortcuts* shortcuts) { desktopShortcuts_ = shortcuts; }
+
   private:
     using Operation = std::function<CommandResult(ShellWindow& caller, const nlohmann::json& args)>;
 
@@ -60,6 +65,7 @@ class PlatformOperations : public QObject {
     void addDialogOperations();
     void addSystemOperations();
     void addAppOperations();
+    void addShortcutOperations();
 
     CommandRouter table_;
     ShellWindow* caller_ = nullptr;  // the window whose call is running
@@ -69,6 +75,7 @@ class PlatformOperations : public QObject {
     ShellHooks hooks_;
     std::unique_ptr<AppMenu> menu_;
     Updater* updater_ = nullptr;
+    DesktopShortcuts* desktopShortcuts_ = nullptr;
 };
 
 }  // namespace pellix::shell

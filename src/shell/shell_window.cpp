@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace pellix::shell {
 
@@ -96,10 +97,24 @@ std::expected<void, std::string> ShellWindow::hide() {
 std::expected<void, std::string> ShellWindow::set_focus() {
     if (!isVisible())
         return std::unexpected(std::string("the window is hidden"));
+    const ActivationToken token = std::exchange(activationToken_, {});
     raise();
-    activateWindow();
-    if (userActionTime)
-        activateOnX11(*this, userActionTime());
+    // Qt's Wayland platform sends the token it finds in the environment with the activation
+    // request; put there only for this request, it reaches no program started later.
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (wayland && !token.wayland.isEmpty()) {
+        qputenv("XDG_ACTIVATION_TOKEN", token.wayland.toUtf8());
+        activateWindow();
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    } else {
+        activateWindow();
+    }
+    // On X11 the launch's startup id names the user's action; a shortcut press names its own.
+    std::uint32_t time = startupIdTime(token.x11);
+    if (time == 0 && userActionTime)
+        time = userActionTime();
+    if (time != 0 || userActionTime)
+        activateOnX11(*this, time);
     return {};
 }
 

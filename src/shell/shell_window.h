@@ -1,5 +1,6 @@
 #pragma once
 
+#include "activation_token.h"
 #include "platform.h"
 
 #include <QWebEngineView>
@@ -35,6 +36,10 @@ class ShellWindow : public QWebEngineView, public WindowHandle {
     // The X server time of the user's action that asks for this window, or 0. With it,
     // set_focus() also asks the window manager by that time (focus-stealing prevention).
     std::function<std::uint32_t()> userActionTime;
+
+    // The token of the launch that asks for this window; the next set_focus() hands it to
+    // the desktop, which then lets the window take the focus from the program in front.
+    void setActivationToken(ActivationToken token) { activationToken_ = std::move(token); }
 
     // Called each time show() is about to show the window.
     std::function<void()> onShowing;
@@ -72,6 +77,7 @@ class ShellWindow : public QWebEngineView, public WindowHandle {
     QPoint frameOrigin_;  // logical, where the frame's top-left corner is
     std::optional<QRect> part_;
     int contentHeight_ = 0;
+    ActivationToken activationToken_;
 };
 
 }  // namespace pellix::shell

@@ -94,7 +94,7 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::handOver(const QStringList& arguments) {
+bool SingleInstance::handOver(const QStringList& arguments, const ActivationToken& token) {
     if (!isOwnSocket(name_))
         return false;
     QLocalSocket socket;
@@ -109,7 +109,7 @@ bool SingleInstance::handOver(const QStringList& arguments) {
     }
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
-    out << arguments << QDir::currentPath();
+    out << arguments << QDir::currentPath() << token.wayland << token.x11;
     socket.write(data);
     if (!socket.waitForBytesWritten(kTimeoutMs))
         return false;
@@ -119,7 +119,7 @@ bool SingleInstance::handOver(const QStringList& arguments) {
     return true;
 }
 
-bool SingleInstance::claim(const QStringList& arguments) {
+bool SingleInstance::claim(const QStringList& arguments, const ActivationToken& token) {
     if (name_.isEmpty()) {
         log::warn(kTarget, "No private folder for the single-instance socket; running alone");
         return true;
@@ -132,14 +132,14 @@ bool SingleInstance::claim(const QStringList& arguments) {
     if (!lock.tryLock(kLockTimeoutMs))
         log::warn(kTarget, "Single-instance lock unavailable ({}); deciding without it",
                   static_cast<int>(lock.error()));
-    if (handOver(arguments))
+    if (handOver(arguments, token))
         return false;
     if (listen())
         return true;
     // The name is taken: by a process that has just started listening, or by a socket left
     // behind by a process that crashed (or one that is not ours, which only root could put
     // in this folder). Only the first answers as this user.
-    if (handOver(arguments))
+    if (handOver(arguments, token))
         return false;
     QLocalServer::removeServer(name_);
     if (!listen())
@@ -209,9 +209,10 @@ void SingleInstance::watch(QLocalSocket* socket) {
         QDataStream in(data);
         QStringList arguments;
         QString workingDir;
-        in >> arguments >> workingDir;
+        ActivationToken token;
+        in >> arguments >> workingDir >> token.wayland >> token.x11;
         if (in.status() == QDataStream::Ok)
-            emit secondLaunch(arguments);
+            emit secondLaunch(arguments, token);
     });
     idle->start();
 }

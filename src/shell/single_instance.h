@@ -1,5 +1,7 @@
 #pragma once
 
+#include "activation_token.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -9,8 +11,9 @@ class QLocalSocket;
 namespace pellix::shell {
 
 // One running process per user. The first process listens on a local socket in a folder
-// only this user can enter; a later one hands its arguments over and ends. Both ends check
-// that the other runs as the same user, so no other account can receive or send a launch.
+// only this user can enter; a later one hands its arguments and its activation token over
+// and ends. Both ends check that the other runs as the same user, so no other account can
+// receive or send a launch.
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
@@ -25,17 +28,18 @@ class SingleInstance : public QObject {
     // Hands the arguments to the running process and returns false (this one should then
     // exit), or starts listening and returns true. Launches at the same moment agree on one
     // first process. When the socket cannot be used at all the process runs on alone.
-    bool claim(const QStringList& arguments);
+    bool claim(const QStringList& arguments, const ActivationToken& token = {});
 
     // Stops listening (before a restart, so that the new process becomes the first).
     void release();
 
   signals:
-    // Another launch happened; `arguments` are its command-line arguments.
-    void secondLaunch(const QStringList& arguments);
+    // Another launch happened; `arguments` are its command-line arguments and `token` what
+    // its desktop gave it to focus a window with.
+    void secondLaunch(const QStringList& arguments, const ActivationToken& token);
 
   private:
-    bool handOver(const QStringList& arguments);
+    bool handOver(const QStringList& arguments, const ActivationToken& token);
     bool listen();
     void readConnection();
     void watch(QLocalSocket* socket);

@@ -1,5 +1,6 @@
 #include "x11_shortcuts.h"
 
+#include "key_symbols.h"
 #include "shortcuts/accelerator.h"
 
 #include <QGuiApplication>
@@ -41,87 +42,6 @@ unsigned x11Modifiers(std::uint8_t modifiers) {
     if (modifiers & kModSuper)
         mask |= XCB_MOD_MASK_4;
     return mask;
-}
-
-KeySym keysymFor(const Accelerator& accelerator) {
-    switch (accelerator.kind) {
-        case KeyKind::Character: {
-            // Printable ASCII keysyms equal their character; letters use the lower-case one.
-            const int c = accelerator.value;
-            return static_cast<KeySym>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-        case KeyKind::Function:
-            return XK_F1 + static_cast<KeySym>(accelerator.value - 1);
-        case KeyKind::Numpad:
-            return XK_KP_0 + static_cast<KeySym>(accelerator.value);
-        case KeyKind::Named:
-            switch (static_cast<NamedKey>(accelerator.value)) {
-                case NamedKey::Space:
-                    return XK_space;
-                case NamedKey::Enter:
-                    return XK_Return;
-                case NamedKey::Tab:
-                    return XK_Tab;
-                case NamedKey::Escape:
-                    return XK_Escape;
-                case NamedKey::Backspace:
-                    return XK_BackSpace;
-                case NamedKey::Delete:
-                    return XK_Delete;
-                case NamedKey::Insert:
-                    return XK_Insert;
-                case NamedKey::Home:
-                    return XK_Home;
-                case NamedKey::End:
-                    return XK_End;
-                case NamedKey::PageUp:
-                    return XK_Prior;
-                case NamedKey::PageDown:
-                    return XK_Next;
-                case NamedKey::Up:
-                    return XK_Up;
-                case NamedKey::Down:
-                    return XK_Down;
-                case NamedKey::Left:
-                    return XK_Left;
-                case NamedKey::Right:
-                    return XK_Right;
-                case NamedKey::NumAdd:
-                    return XK_KP_Add;
-                case NamedKey::NumSubtract:
-                    return XK_KP_Subtract;
-                case NamedKey::NumMultiply:
-                    return XK_KP_Multiply;
-                case NamedKey::NumDivide:
-                    return XK_KP_Divide;
-                case NamedKey::NumDecimal:
-                    return XK_KP_Decimal;
-                case NamedKey::NumEnter:
-                    return XK_KP_Enter;
-                case NamedKey::NumEqual:
-                    return XK_KP_Equal;
-                case NamedKey::NumComma:
-                    return XK_KP_Separator;
-                case NamedKey::Pause:
-                    return XK_Pause;
-                case NamedKey::PrintScreen:
-                    return XK_Print;
-                case NamedKey::ScrollLock:
-                    return XK_Scroll_Lock;
-                case NamedKey::ContextMenu:
-                    return XK_Menu;
-                case NamedKey::IntlBackslash:
-                case NamedKey::IntlRo:
-                case NamedKey::IntlYen:
-                case NamedKey::Convert:
-                case NamedKey::NonConvert:
-                case NamedKey::KanaMode:
-                case NamedKey::Lang1:
-                case NamedKey::Lang2:
-                    return NoSymbol;  // placed by keycode, see physicalKeycode()
-            }
-    }
-    return NoSymbol;
 }
 
 // The international keys are named by their place on the keyboard, and what they type
@@ -179,7 +99,7 @@ std::expected<X11Shortcuts::Chord, std::string> X11Shortcuts::chordFor(
     auto parsed = parse_accelerator(accelerator);
     if (!parsed)
         return std::unexpected(parsed.error());
-    const KeySym sym = keysymFor(*parsed);
+    const KeySym sym = keysymOf(*parsed);
     KeyCode keycode = physicalKeycode(*parsed);
     if (keycode == 0 && sym != NoSymbol)
         keycode = XKeysymToKeycode(display_, sym);

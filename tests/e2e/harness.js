@@ -210,6 +210,33 @@ export class Session {
   }
 }
 
+/**
+ * Starts a headless Wayland compositor (weston) in a profile's runtime directory and resolves
+ * to the environment that puts the program into a Wayland session on it, plus `stop`.
+ */
+export async function startWayland(profile) {
+  const socket = 'pellix-wayland';
+  const weston = track(
+    spawn('weston', ['--backend=headless-backend.so', `--socket=${socket}`], {
+      env: { ...process.env, XDG_RUNTIME_DIR: profile.runtime },
+      stdio: 'ignore',
+    }),
+  );
+  await waitFor('the Wayland compositor', () => existsSync(join(profile.runtime, socket)));
+  return {
+    env: {
+      QT_QPA_PLATFORM: undefined,
+      XDG_SESSION_TYPE: 'wayland',
+      WAYLAND_DISPLAY: socket,
+      // The headless compositor has no input device, and Qt 6.4's Wayland text input then
+      // dereferences the missing one as soon as a text field takes the focus. A desktop
+      // always has one; here the compose input method stands in for the text input.
+      QT_IM_MODULE: 'compose',
+    },
+    stop: () => weston.kill('SIGTERM'),
+  };
+}
+
 function pagesDir() {
   if (process.env.PELLIX_PAGES_DIR) return process.env.PELLIX_PAGES_DIR;
   const dist = join(repoRoot, 'ui/dist');
@@ -404,10 +431,13 @@ export class App {
     return this.exitPromise;
   }
 
-  /** Runs a second launch with the same profile; resolves to its exit. */
-  secondLaunch(args = []) {
+  /**
+   * Runs a second launch with the same profile; resolves to its exit. `extraEnv` adds to its
+   * environment (a desktop's activation token, say).
+   */
+  secondLaunch(args = [], extraEnv = {}) {
     return new Promise((resolveLaunch) => {
-      const env = this.env();
+      const env = { ...this.env(), ...extraEnv };
       delete env.QTWEBENGINE_REMOTE_DEBUGGING;
       const child = track(spawn(appBinary, args, { env, stdio: 'ignore' }));
       const timer = setTimeout(() => child.kill('SIGKILL'), 60000);

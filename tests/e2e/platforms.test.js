@@ -1,12 +1,9 @@
-// Where X11 is missing or is not Qt's first choice: the program still opens its windows,
-// and runs without a global shortcut when none can exist.
+// Where X11 is missing or is not the session's platform: the program still opens its
+// windows, and runs without a global shortcut when none can exist.
 
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { App, Session, waitFor } from './harness.js';
+import { App, Session, startWayland, waitFor } from './harness.js';
 
 let session;
 before(async () => {
@@ -41,34 +38,28 @@ describe('platforms', () => {
     );
   });
 
-  test('a Wayland session opens the windows on X11 and keeps the global shortcut', async () => {
+  test('a Wayland session opens the windows on Wayland and leaves the shortcut to the desktop', async () => {
     const profile = session.newProfile();
-    // A real Wayland compositor without a screen, so that Qt's Wayland platform would work.
-    const socket = 'pellix-wayland';
-    const weston = spawn('weston', ['--backend=headless-backend.so', `--socket=${socket}`], {
-      env: { ...process.env, XDG_RUNTIME_DIR: profile.runtime },
-      stdio: 'ignore',
-    });
+    // A real Wayland compositor without a screen, so that Qt's Wayland platform works.
+    const wayland = await startWayland(profile);
     try {
-      await waitFor('the Wayland compositor', () => existsSync(join(profile.runtime, socket)));
-      const app = new App(session, profile, {
-        QT_QPA_PLATFORM: undefined,
-        XDG_SESSION_TYPE: 'wayland',
-        WAYLAND_DISPLAY: socket,
-      });
+      const app = new App(session, profile, { ...wayland.env, XDG_CURRENT_DESKTOP: 'e2e' });
       try {
         await app.start();
+        await app.waitForLog("Windows on Qt's wayland platform");
+        // The chord is still registered: the settings hand it to the desktop from here.
         await app.waitForLog('Registered quick pane shortcut: CommandOrControl+Shift+.');
-        const windows = await waitFor('the main window on X11', () =>
-          app.windowId('Pellix Desktop'),
-        );
-        assert.equal(windows.length, 1);
+        assert.deepEqual(await app.windowId('Pellix Desktop').catch(() => []), []);
         assert.ok(!app.log.includes('Global shortcuts unavailable'), app.log);
+        const binding = await app.invoke('main', 'plugin:shortcuts|desktop_binding');
+        assert.equal(binding.value.session, 'wayland');
+        assert.equal(binding.value.method, 'manual');
+        assert.match(binding.value.command, /pellix-desktop --quick-entry$/);
       } finally {
         await app.stop();
       }
     } finally {
-      weston.kill('SIGTERM');
+      wayland.stop();
     }
   });
 });

@@ -46,10 +46,15 @@ class Launches {
             environment_.insert(name, value);
     }
 
-    // Starts copies that each wait for "go"; the argument is the copy's name.
-    std::unique_ptr<QProcess> start(const QString& name) {
+    // Starts copies that each wait for "go"; the argument is the copy's name. `extra` adds to
+    // the copy's environment.
+    std::unique_ptr<QProcess> start(const QString& name,
+                                    const QProcessEnvironment& extra = QProcessEnvironment()) {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment_);
+        QProcessEnvironment environment = environment_;
+        for (const QString& key : extra.keys())
+            environment.insert(key, extra.value(key));
+        process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QStringLiteral(PELLIX_SINGLE_INSTANCE_PROBE), {name});
         EXPECT_TRUE(process->waitForStarted(kWaitMs));
@@ -252,6 +257,43 @@ TEST(SingleInstance, AnOversizedOrSilentConnectionIsDropped) {
 
     // The first process reports only the launch that came after.
     launches.expectHandOverTo(*first);
+}
+
+TEST(SingleInstance, TheActivationTokensOfALaunchReachTheRunningProcess) {
+    Launches launches;
+    QProcessEnvironment none;
+    none.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QString());
+    none.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString());
+    auto first = launches.start(QStringLiteral("first"), none);
+    Launches::go(*first);
+    ASSERT_TRUE(first->waitForReadyRead(kWaitMs));
+    EXPECT_EQ(QString::fromUtf8(first->readLine()).trimmed(), QStringLiteral("first"));
+
+    QProcessEnvironment tokens;
+    tokens.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("wl-42"));
+    tokens.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("launcher-7_TIME1234"));
+    auto second = launches.start(QStringLiteral("--quick-entry"), tokens);
+    Launches::go(*second);
+    EXPECT_EQ(Launches::finish(*second), QStringLiteral("handed-over"));
+    EXPECT_EQ(Launches::finish(*first),
+              QStringLiteral("received --quick-entry with tokens 'wl-42' 'launcher-7_TIME1234'"));
+}
+
+TEST(ActivationToken, TheStartupIdNamesTheTimeOfTheUsersAction) {
+    const struct {
+        const char* id;
+        std::uint32_t time;
+    } cases[] = {
+        {"gnome-shell-1234-host-app-1_TIME56789", 56789},
+        {"a_TIME1_TIME2", 2},  // the last one counts
+        {"no-time-here", 0},
+        {"x_TIME", 0},
+        {"x_TIMEsoon", 0},
+        {"x_TIME4294967296", 0},  // beyond an X server time
+        {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(startupIdTime(QString::fromUtf8(c.id)), c.time) << c.id;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+import type { DesktopShortcutBinding } from './os-services';
 import type { Task, Theme } from './records';
 
 /** Events a page receives or relays, with their payloads. */
@@ -11,6 +12,8 @@ export interface PageEvents {
   'deep-link://new-url': string[];
   'menu-item-clicked': { id: string };
   'updater://progress': { downloaded: number; total: number };
+  /** The desktop's binding of the quick entry shortcut changed (Wayland sessions). */
+  'desktop-shortcut-changed': DesktopShortcutBinding;
 }
 
 export type PageEventName = keyof PageEvents;

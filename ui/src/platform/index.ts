@@ -19,6 +19,7 @@ export {
   appInfo,
   clipboard,
   deepLink,
+  desktopShortcuts,
   dialog,
   notification,
   opener,
@@ -27,7 +28,7 @@ export {
   remoteImageAddress,
   shellLog,
 } from './os-services';
-export type { LogLevel, OsPlatform } from './os-services';
+export type { DesktopShortcutBinding, LogLevel, OsPlatform } from './os-services';
 export { menus } from './menu';
 export { updater } from './updater';
 export type { UpdateInfo } from './updater';

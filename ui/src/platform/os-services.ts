@@ -5,6 +5,32 @@ export type OsPlatform = 'linux' | 'windows' | 'macos';
 export type MessageKind = 'info' | 'warning' | 'error';
 export type LogLevel = 'trace' | 'debug' | 'info' | 'warn' | 'error';
 
+/**
+ * Who holds the quick entry shortcut. On X11 the program grabs its keys itself; in a Wayland
+ * session the desktop does, through one of three methods.
+ */
+export type DesktopShortcutBinding =
+  | { session: 'x11' }
+  | {
+      session: 'wayland';
+      method: 'gnome' | 'portal' | 'manual';
+      /** GNOME's list holds the shortcut, or the portal bound it. */
+      bound: boolean;
+      /** The desktop is asking the user to confirm a portal binding. */
+      pending: boolean;
+      /** The command that toggles the quick entry window, for binding by hand. */
+      command: string;
+      error: string | null;
+    };
+
+export const desktopShortcuts = {
+  binding: () => invoke<DesktopShortcutBinding>('plugin:shortcuts|desktop_binding'),
+  addToGnome: () => invoke<DesktopShortcutBinding>('plugin:shortcuts|add_to_gnome'),
+  removeFromGnome: () => invoke<DesktopShortcutBinding>('plugin:shortcuts|remove_from_gnome'),
+  /** Starts the binding; the outcome arrives as the `desktop-shortcut-changed` event. */
+  bindThroughPortal: () => invoke<DesktopShortcutBinding>('plugin:shortcuts|bind_portal'),
+};
+
 export const clipboard = {
   writeText: (text: string) => invoke<null>('plugin:clipboard|write_text', { text }),
 };

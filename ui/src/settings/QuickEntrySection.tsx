@@ -1,6 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import { useTranslation } from 'react-i18next';
 import { commands } from '../data/command-access';
+import { DesktopShortcutPanel } from './DesktopShortcutPanel';
 import { InfoBox, SettingRow, SettingsGroup } from './SettingsParts';
 import { ShortcutRecorder } from './ShortcutRecorder';
 import type { PreferencesEditor } from './use-preferences-editor';
@@ -53,6 +54,7 @@ export function QuickEntrySection({ editor, mac }: { editor: PreferencesEditor; 
           />
         </SettingRow>
       </SettingsGroup>
+      <DesktopShortcutPanel />
       <SettingsGroup title={t('preferences.quickEntry.paneShortcuts')}>
         <div className="py-3">
           <p className="mb-3 text-xs text-muted">

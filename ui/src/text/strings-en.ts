@@ -87,6 +87,22 @@ export const stringsEn: Record<string, string> = {
   'preferences.quickEntry.shortcutStatus': 'Open status picker',
   'preferences.quickEntry.shortcutDismiss': 'Close panel',
   'preferences.quickEntry.recording': 'Press shortcut...',
+  'preferences.quickEntry.desktop': 'On This Desktop',
+  'preferences.quickEntry.desktopOwnsShortcuts':
+    'In a Wayland session the desktop handles global shortcuts: the shortcut above works once the desktop knows it.',
+  'preferences.quickEntry.addToGnome': "Add to GNOME's keyboard shortcuts",
+  'preferences.quickEntry.removeFromGnome': "Remove from GNOME's keyboard shortcuts",
+  'preferences.quickEntry.gnomeAdded':
+    "The shortcut is in GNOME's keyboard shortcuts and follows changes made here.",
+  'preferences.quickEntry.bindPortal': 'Bind through the desktop',
+  'preferences.quickEntry.portalPending': "Confirm the shortcut in the desktop's dialog.",
+  'preferences.quickEntry.portalBound':
+    "The desktop has bound the shortcut; change its keys in the desktop's settings.",
+  'preferences.quickEntry.manualIntro':
+    "Bind this command to the shortcut in your desktop's keyboard settings:",
+  'preferences.quickEntry.copyCommand': 'Copy',
+  'preferences.quickEntry.commandCopied': 'Command copied',
+  'preferences.quickEntry.desktopFailed': 'The desktop did not take the shortcut',
   'preferences.advanced.info':
     'About this app, links to documentation and support, and access to settings data.',
   'preferences.advanced.about': 'About',
