@@ -1,4 +1,4 @@
-import type { Nodes, Parents, Root, RootContent } from 'mdast';
+import type { Definition, Nodes, Parents, Root, RootContent } from 'mdast';
 import {
   inferStyle,
   listStyle,
@@ -51,11 +51,20 @@ export function createBodySplicer(original: string, baseline: string): BodySplic
     if (next === baseline) return original;
     const edited = parseMarkdown(next);
     if (edited.children.length === 0) return '';
-    for (const detail of [true, false]) {
-      const spliced = spliceRoot(source, base, edited, detail);
-      if (spliced !== null && readsBackAs(spliced.text, spliced.expected)) return spliced.text;
+    // A block that does not read back as intended is spliced less finely, one level at a time;
+    // a kept block that no longer reads back the same makes the whole splice coarser.
+    const demoted = new Map<number, Detail>();
+    for (let attempt = 0; attempt <= 2 * edited.children.length + 2; attempt += 1) {
+      const spliced = spliceRoot(source, base, edited, 'inline', demoted);
+      const wrong = firstMismatch(spliced.text, spliced.expected);
+      if (wrong < 0) return spliced.text;
+      const owner = spliced.owners[wrong];
+      const level = owner === undefined ? 'blocks' : (demoted.get(owner) ?? 'inline');
+      if (owner === undefined || owner < 0 || level === 'blocks') break;
+      demoted.set(owner, level === 'inline' ? 'lines' : 'blocks');
     }
-    return next;
+    const coarse = spliceRoot(source, base, edited, 'blocks', new Map());
+    return firstMismatch(coarse.text, coarse.expected) < 0 ? coarse.text : next;
   };
 }
 
@@ -75,23 +84,41 @@ interface Source {
 interface Spliced {
   text: string;
   expected: unknown[];
+  /** For each expected block, the unit it was made from: -1 for a block kept or added whole. */
+  owners: number[];
 }
 
 function plain(node: Nodes, definitions: Definitions): unknown {
   return JSON.parse(contentKey(node, definitions)) as unknown;
 }
 
-function readsBackAs(text: string, expected: unknown[]): boolean {
+/** The index of the first block that does not read back as expected; -1 when all do. */
+function firstMismatch(text: string, expected: unknown[]): number {
   const tree = parseMarkdown(text);
   const definitions = collectDefinitions(tree);
-  const found = tree.children
-    .filter((child) => child.type !== 'definition')
-    .map((child) => plain(child, definitions));
-  return JSON.stringify(found) === JSON.stringify(expected);
+  const found = tree.children.filter((child) => child.type !== 'definition');
+  for (let i = 0; i < Math.max(found.length, expected.length); i += 1) {
+    const block = found[i];
+    if (!block || JSON.stringify(plain(block, definitions)) !== JSON.stringify(expected[i]))
+      return i;
+  }
+  return -1;
 }
 
-function spliceRoot(source: Source, base: Root, edited: Root, detail: boolean): Spliced | null {
-  return spliceChildren(source, source.tree, base, edited, {
+/**
+ * How finely a changed block is spliced: inside its lines, by its lines and children, or not
+ * at all (the block is written anew). Each level is tried when the finer one does not read back.
+ */
+type Detail = 'inline' | 'lines' | 'blocks';
+
+function spliceRoot(
+  source: Source,
+  base: Root,
+  edited: Root,
+  detail: Detail,
+  demoted: Map<number, Detail>,
+): Spliced {
+  const spliced = spliceChildren(source, source.tree, base, edited, {
     start: 0,
     end: source.text.length,
     prefix: '',
@@ -99,8 +126,11 @@ function spliceRoot(source: Source, base: Root, edited: Root, detail: boolean): 
     style: source.style,
     place: {},
     detail,
+    demoted,
     exact: false,
   });
+  // Only a container of exact children can refuse; the root's children are free.
+  return spliced!;
 }
 
 const start = (node: Nodes) => node.position!.start.offset!;
@@ -117,7 +147,9 @@ interface Layout {
   separator: string;
   style: MarkdownStyle;
   place: RenderPlace;
-  detail: boolean;
+  detail: Detail;
+  /** Units spliced less finely than `detail`, by index. */
+  demoted?: Map<number, Detail>;
   /** Children may only be changed, never added or removed (table rows). */
   exact: boolean;
 }
@@ -227,6 +259,7 @@ function spliceChildren(
 
   let text = firstSourced >= 0 ? source.text.slice(layout.start, unitStart(firstSourced)) : '';
   const expected: unknown[] = [];
+  const owners: number[] = [];
   for (let p = 0; p < pieces.length; p += 1) {
     const piece = pieces[p]!;
     if (p > 0) text += separator(pieces[p - 1]!, piece);
@@ -235,7 +268,10 @@ function spliceChildren(
       text += source.text.slice(unitStart(piece.unit), unitEnd(piece.unit));
       for (const s of unit.source) {
         const kid = sourceKids[s]!;
-        if (kid.type !== 'definition') expected.push(plain(kid, source.definitions));
+        if (kid.type !== 'definition') {
+          expected.push(plain(kid, source.definitions));
+          owners.push(-1);
+        }
       }
       continue;
     }
@@ -243,23 +279,26 @@ function spliceChildren(
     const place = { ...layout.place, index: piece.next };
     if (piece.unit !== undefined) {
       const unit = units[piece.unit]!;
+      const detail = layout.demoted?.get(piece.unit) ?? layout.detail;
       const changed = spliceChanged(
         source,
         sourceKids[unit.source[0]!]!,
         baseKids[unit.base[0]!]!,
         next,
-        layout,
+        { ...layout, detail },
         place,
       );
       text += changed.text;
       expected.push(changed.expected);
+      owners.push(piece.unit);
     } else {
       text += withPrefix(renderBlock(next, layout.style, place), layout.prefix);
       expected.push(plain(next, source.definitions));
+      owners.push(-1);
     }
   }
   if (lastSourced >= 0) text += source.text.slice(unitEnd(lastSourced), layout.end);
-  return { text, expected };
+  return { text, expected, owners };
 }
 
 /** Pairs the source's children with the baseline's: equal content first, then by position. */
@@ -377,10 +416,10 @@ function spliceChanged(
   place: RenderPlace,
 ): { text: string; expected: unknown } {
   const style = { ...layout.style, ...ownStyle(original, source.text) };
-  if (layout.detail && original.type === next.type) {
-    const inner = spliceContainer(source, original, base, next, style);
+  if (layout.detail !== 'blocks' && original.type === next.type) {
+    const inner = spliceContainer(source, original, base, next, style, layout.detail);
     if (inner) return inner;
-    const lines = spliceLines(source, original, base, next, layout.prefix, style, place);
+    const lines = spliceLines(source, original, base, next, layout, style, place);
     if (lines !== null) return { text: lines, expected: plain(next, source.definitions) };
   }
   return {
@@ -395,6 +434,7 @@ function spliceContainer(
   base: RootContent,
   next: RootContent,
   style: MarkdownStyle,
+  detail: Detail,
 ): { text: string; expected: unknown } | null {
   if (!CONTAINERS.has(next.type) || base.type !== next.type) return null;
   if (!hasChildren(original) || !hasChildren(base) || !hasChildren(next)) return null;
@@ -424,7 +464,7 @@ function spliceContainer(
         : original.type === 'table'
           ? { table: original }
           : {},
-    detail: true,
+    detail,
     exact: next.type === 'table',
   };
   const inner = spliceChildren(source, original, base, next, childLayout);
@@ -435,14 +475,15 @@ function spliceContainer(
 /**
  * A changed leaf block, line by line: the baseline and the edited block are written in the
  * document's style, and where the baseline's lines match the source's one for one, each line
- * the edit left alone keeps its source bytes. Nothing when the lines do not match up.
+ * the edit left alone keeps its source bytes, and an edited line keeps the bytes around the
+ * edit where they can be told. Nothing when the lines do not match up.
  */
 function spliceLines(
   source: Source,
   original: RootContent,
   base: RootContent,
   next: RootContent,
-  prefix: string,
+  layout: Layout,
   style: MarkdownStyle,
   place: RenderPlace,
 ): string | null {
@@ -458,6 +499,7 @@ function spliceLines(
     if (nextLines.length === baseLines.length) nextLines[nextLines.length - 1] = underline;
   }
 
+  const { prefix } = layout;
   const blank = prefix.trimEnd();
   // A source line is kept with its own prefix; `raw` marks a line whose prefix is not the usual one.
   const content = sourceLines.map((line, i) => {
@@ -467,10 +509,33 @@ function spliceLines(
     return { text: line, raw: true };
   });
   const out: { text: string; raw: boolean }[] = [];
+  let removed: number[] = [];
+  let added: number[] = [];
+  const flush = () => {
+    // As many lines edited as written: each edited line is spliced inside.
+    const paired = removed.length === added.length && layout.detail === 'inline';
+    added.forEach((b, k) => {
+      const line = content[removed[k]!];
+      const inside =
+        paired && line ? spliceLine(line.text, baseLines[removed[k]!]!, nextLines[b]!) : null;
+      out.push(
+        inside !== null ? { text: inside, raw: line!.raw } : { text: nextLines[b]!, raw: false },
+      );
+    });
+    removed = [];
+    added = [];
+  };
   for (const step of alignSequences(baseLines, nextLines, (a, b) => a === b)) {
-    if (step.kind === 'keep') out.push(content[step.a]!);
-    else if (step.kind === 'add') out.push({ text: nextLines[step.b]!, raw: false });
+    if (step.kind === 'keep') {
+      flush();
+      out.push(content[step.a]!);
+    } else if (step.kind === 'remove') {
+      removed.push(step.a);
+    } else {
+      added.push(step.b);
+    }
   }
+  flush();
   return out
     .map((line, i) =>
       i === 0 || line.raw ? line.text : line.text === '' ? blank : prefix + line.text,
@@ -478,24 +543,88 @@ function spliceLines(
     .join('\n');
 }
 
-/** The reference links and images of a source block, by the content they resolve to. */
-function referencesIn(node: Nodes, definitions: Definitions): Map<string, Nodes> {
-  const found = new Map<string, Nodes>();
+/**
+ * One edited line: the source's bytes before and after the edit stay where the source agrees
+ * with the baseline there, and only the edited stretch is taken from the edited line.
+ * Nothing when the edit cannot be placed in the source line.
+ */
+function spliceLine(source: string, base: string, next: string): string | null {
+  if (source === base) return next;
+  let head = 0;
+  while (head < base.length && head < next.length && base[head] === next[head]) head += 1;
+  let tail = 0;
+  while (
+    tail < base.length - head &&
+    tail < next.length - head &&
+    base[base.length - 1 - tail] === next[next.length - 1 - tail]
+  )
+    tail += 1;
+  const inserted = next.slice(head, next.length - tail);
+  // The source differs from the baseline only before the edit: its start stays.
+  const fromEdit = base.slice(head);
+  if (source.endsWith(fromEdit))
+    return (
+      source.slice(0, source.length - fromEdit.length) + inserted + base.slice(base.length - tail)
+    );
+  // Or only after it: its end stays.
+  const toEdit = base.slice(0, base.length - tail);
+  if (source.startsWith(toEdit))
+    return base.slice(0, head) + inserted + source.slice(toEdit.length);
+  return null;
+}
+
+/** The reference links and images of a source block: by the content they resolve to, and by target. */
+interface References {
+  exact: Map<string, Nodes>;
+  byTarget: Map<string, Definition>;
+}
+
+const target = (url: string, title: string | null | undefined) => `${url}\n${title ?? ''}`;
+
+function referencesIn(node: Nodes, definitions: Definitions): References {
+  const found: References = { exact: new Map(), byTarget: new Map() };
   const visit = (child: Nodes) => {
-    if (child.type === 'linkReference' || child.type === 'imageReference')
-      found.set(contentKey(child, definitions), child);
+    if (child.type === 'linkReference' || child.type === 'imageReference') {
+      found.exact.set(contentKey(child, definitions), child);
+      const definition = definitions.get(child.identifier);
+      if (definition) found.byTarget.set(target(definition.url, definition.title), definition);
+    }
     if (hasChildren(child)) child.children.forEach(visit);
   };
   visit(node);
   return found;
 }
 
-/** The block with each link that the source wrote as a reference written as that reference again. */
-function withReferences<T extends Nodes>(node: T, references: Map<string, Nodes>): T {
-  if (references.size === 0) return node;
+/**
+ * The block with each link that the source wrote as a reference written as that reference
+ * again; a link whose text changed keeps its label (`[new text][label]`).
+ */
+function withReferences<T extends Nodes>(node: T, references: References): T {
+  if (references.exact.size === 0) return node;
   if (node.type === 'link' || node.type === 'image') {
-    const reference = references.get(contentKey(node));
-    if (reference) return reference as T;
+    const same = references.exact.get(contentKey(node));
+    if (same) return same as T;
+    const definition = references.byTarget.get(target(node.url, node.title));
+    if (definition && node.type === 'link') {
+      const { identifier, label } = definition;
+      return {
+        type: 'linkReference',
+        referenceType: 'full',
+        identifier,
+        label,
+        children: node.children,
+      } as T;
+    }
+    if (definition && node.type === 'image') {
+      const { identifier, label } = definition;
+      return {
+        type: 'imageReference',
+        referenceType: 'full',
+        identifier,
+        label,
+        alt: node.alt,
+      } as T;
+    }
   }
   if (!hasChildren(node)) return node;
   return {

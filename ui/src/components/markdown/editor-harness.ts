@@ -3,7 +3,7 @@ import { history } from '@milkdown/kit/plugin/history';
 import { commonmark } from '@milkdown/kit/preset/commonmark';
 import { gfm } from '@milkdown/kit/preset/gfm';
 import type { Node } from '@milkdown/kit/prose/model';
-import { Selection } from '@milkdown/kit/prose/state';
+import { Selection, TextSelection } from '@milkdown/kit/prose/state';
 import type { EditorView } from '@milkdown/kit/prose/view';
 import type { MilkdownPlugin } from '@milkdown/kit/ctx';
 
@@ -42,11 +42,19 @@ export async function openTestEditor(
   };
 }
 
-/** Types a text at the end of the document, as the user would after clicking below it. */
+/**
+ * Types a text at the end of the document, as the user would after clicking below it: into
+ * the last text block, or into a new paragraph after a last block that holds no text.
+ */
 export function typeAtEnd(view: EditorView, text: string) {
-  const state = view.state;
+  const { state } = view;
   const at = Selection.atEnd(state.doc);
-  view.dispatch(state.tr.setSelection(at).insertText(text));
+  if (at instanceof TextSelection && at.$head.parent.isTextblock) {
+    view.dispatch(state.tr.setSelection(at).insertText(text));
+    return;
+  }
+  const paragraph = state.schema.nodes.paragraph!.create(null, state.schema.text(text.trim()));
+  view.dispatch(state.tr.insert(state.doc.content.size, paragraph));
 }
 
 /**
