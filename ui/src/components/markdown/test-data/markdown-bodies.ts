@@ -21,8 +21,8 @@
  *   - mdBook guide, https://rust-lang.github.io/mdBook/ (MPL-2.0)
  *   - Deno manual, https://docs.deno.com/ (MIT)
  *
- * `commonMarkExamples` are examples of the common block kinds from the CommonMark Spec,
- * version 0.31.2, https://spec.commonmark.org/0.31.2/ (CC BY-SA 4.0).
+ * `commonMarkExamples` are examples of the common block kinds from the CommonMark standard,
+ * version 0.31.2, published at https://commonmark.org (CC BY-SA 4.0).
  */
 
 export interface MarkdownBody {
@@ -123,7 +123,7 @@ export const realWorldBodies: MarkdownBody[] = [
       '',
       'A _Pod_ (as in a pod of whales or pea pod) is a group of one or more',
       '[containers](/docs/concepts/containers/), with shared storage and network resources, and',
-      'a specification for how to run the containers.',
+      'a description of how to run the containers.',
       '',
       '## Using Pods',
       '',
