@@ -224,6 +224,44 @@ TEST_F(FaithfulEdits, ANewBodyFollowsTheFilesLineEndings) {
     EXPECT_EQ(read_file(bare), "---\ntitle: T\nstatus: inbox\n---\ntext");
 }
 
+// The reader drops the empty lines after the closing line; a new body still gets them, with the
+// file's line endings, whether it comes alone or with a field change.
+TEST_F(FaithfulEdits, ANewBodyKeepsTheSeparatorAfterTheFrontMatter) {
+    init(tmp_.root());
+    struct Case {
+        std::string name;
+        std::string file;
+        json update;
+        std::string after;
+    };
+    const std::string fm = "---\ntitle: T\nstatus: inbox\n---\n";
+    const std::string fm_crlf = "---\r\ntitle: T\r\nstatus: inbox\r\n---\r\n";
+    const std::vector<Case> cases = {
+        {"blank line", fm + "\nold\n", {{"body", "new"}}, fm + "\nnew\n"},
+        {"no blank line", fm + "old\n", {{"body", "new"}}, fm + "new\n"},
+        {"two blank lines", fm + "\n\nold", {{"body", "a\nb"}}, fm + "\n\na\nb"},
+        {"CRLF blank line",
+         fm_crlf + "\r\nold\r\n",
+         {{"body", "a\nb"}},
+         fm_crlf + "\r\na\r\nb\r\n"},
+        {"with a field",
+         fm + "\nold\n",
+         {{"body", "new"}, {"title", "U"}},
+         "---\ntitle: U\nstatus: inbox\nupdated-at: {now}\n---\n\nnew\n"},
+        {"blank lines only", fm + "\n", {{"body", "new"}}, fm + "\nnew\n"},
+        {"empty body", fm + "\nold\n", {{"body", ""}}, fm},
+        {"a line of blanks is body", fm + "  \nold\n", {{"body", "new"}}, fm + "new\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = tmp_.root() / "tasks" / ("separator-" + std::to_string(n++) + ".md");
+        write_file(path, c.file);
+        ASSERT_TRUE(router_.dispatch("refresh_vault", json::object()));
+        EXPECT_EQ(update(path, c.update), c.after);
+    }
+}
+
 TEST_F(FaithfulEdits, TogglingASampleTaskDoneChangesOnlyItsStatusAndTimestamps) {
     const auto root = tmp_.root() / "sample";
     std::filesystem::copy(std::string(PELLIX_SOURCE_DIR) + "/examples/vault", root,

@@ -59,6 +59,26 @@ cat cut-list.txt | sort -n
 > Rain is forecast on Saturday: cover the slabs.
 `;
 
+// A body in the user's own style (a blank line after the front matter, "-" bullets, a
+// reference link, text that only looks like a link), which the editor would write otherwise.
+const HAND_WRITTEN = [
+  "---",
+  "title: Hand-written notes",
+  "status: inbox",
+  "---",
+  "",
+  "Notes kept by hand, with [the manual][manual] close by.",
+  "",
+  "- first step",
+  "- second step",
+  "- [text]({{ liquid }}) stays as typed",
+  "",
+  "_Last_ line",
+  "",
+  '[manual]: https://example.com/manual "The manual"',
+  "",
+].join("\n");
+
 function task(fields, body = "") {
   const lines = Object.entries(fields).map(
     ([key, value]) => `${key}: ${value}`,
@@ -96,6 +116,7 @@ before(async () => {
       "Original notes.\n",
     ),
   );
+  writeFileSync(join(dir("tasks"), "hand-written.md"), HAND_WRITTEN);
   writeFileSync(
     join(dir("tasks"), "outside-edit.md"),
     task({ title: "Outside edit", status: "inbox" }, "First words.\n"),
@@ -291,6 +312,24 @@ describe("the task detail panel", () => {
     await click(page, "mode-source");
     assert.equal(await sourceText(), typed);
     await click(page, "mode-preview");
+  });
+
+  test("a word typed in the body is the file's only change", async () => {
+    await openInInbox("Hand-written notes");
+    const surface = `${byTestId("markdown-wysiwyg")} .ProseMirror`;
+    await page.waitForSelector(surface, { visible: true });
+    await page.click(surface);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("End");
+    await page.keyboard.up("Control");
+    await page.keyboard.type(" zebra");
+    await waitForFile("hand-written", "has the typed word", (text) =>
+      text.includes("zebra"),
+    );
+    assert.equal(
+      readTask("hand-written"),
+      HAND_WRITTEN.replace("_Last_ line", "_Last_ line zebra"),
+    );
   });
 
   test("an outside edit is taken when the user has not typed", async () => {

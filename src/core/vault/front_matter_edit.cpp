@@ -68,9 +68,28 @@ std::expected<LoadedFile, VaultError> load_for_edit(std::string text) {
     return file;
 }
 
-// The new body in the file's line-ending style; a file that ended with a line feed still does.
+// The empty lines between the closing line and the body's first line. The reader drops them,
+// so a new body would lose them; they stay as the user wrote them, LF or CR LF.
+std::string_view separator_lines(const LoadedFile& file) {
+    const std::string_view rest = std::string_view(file.text).substr(file.region->body_begin);
+    std::size_t end = 0;
+    while (true) {
+        if (rest.substr(end).starts_with('\n'))
+            end += 1;
+        else if (rest.substr(end).starts_with("\r\n"))
+            end += 2;
+        else
+            return rest.substr(0, end);
+    }
+}
+
+// The new body in the file's line-ending style, after the file's own separator; a file that
+// ended with a line feed still does. An empty body ends the file after the closing line.
 std::string body_for(const LoadedFile& file, std::string_view body, std::string_view eol) {
-    std::string out = with_line_endings(body, eol);
+    if (body.empty())
+        return {};
+    std::string out(separator_lines(file));
+    out += with_line_endings(body, eol);
     if (!out.empty() && !out.ends_with('\n') && file.text.ends_with('\n'))
         out += eol;
     return out;

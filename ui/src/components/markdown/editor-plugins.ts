@@ -13,6 +13,7 @@ import { Plugin, PluginKey } from '@milkdown/kit/prose/state';
 import type { EditorView, NodeView } from '@milkdown/kit/prose/view';
 import { $inputRule, $prose, $view } from '@milkdown/kit/utils';
 import { translate } from '../../text/i18n';
+import { createBodySplicer, type BodySplicer } from './body-splice';
 import { loadableImage, openableLink, pastedWebAddress } from './safe-urls';
 
 /** Links render with an address only when it leads to a web page or a mail program. */
@@ -195,7 +196,9 @@ export const QUIET_MS = 200;
 
 /**
  * Reports the Markdown once the document has been quiet for 200 ms after a change the undo
- * history records, and only when it differs from the last report.
+ * history records, and only when it differs from the last report. The Markdown reported is the
+ * initial text with only the edited parts written anew (`createBodySplicer`), so a document
+ * edited back to how it was opened reports nothing.
  */
 export function changeReports(
   initial: string,
@@ -205,6 +208,8 @@ export function changeReports(
   return $prose((ctx: Ctx) => {
     let last = initial;
     let timer: ReturnType<typeof setTimeout> | undefined;
+    // Prepared at the first edit, from the document as it stood just before it.
+    let splice: BodySplicer | undefined;
     const key = new PluginKey<number>('pellix-change-reports');
     return new Plugin<number>({
       key,
@@ -214,9 +219,11 @@ export function changeReports(
           tr.docChanged && tr.getMeta('addToHistory') !== false ? count + 1 : count,
       },
       view: (view) => {
+        const serialize = (doc: Node) => ctx.get(serializerCtx)(doc);
         const flush = () => {
           timer = undefined;
-          const markdown = ctx.get(serializerCtx)(view.state.doc);
+          const serialized = serialize(view.state.doc);
+          const markdown = splice ? splice(serialized) : serialized;
           if (markdown === last) return;
           last = markdown;
           report(markdown);
@@ -224,6 +231,7 @@ export function changeReports(
         return {
           update: (current, previous) => {
             if (key.getState(current.state) === key.getState(previous)) return;
+            splice ??= createBodySplicer(initial, serialize(previous.doc));
             edited();
             clearTimeout(timer);
             timer = setTimeout(flush, QUIET_MS);
