@@ -23,7 +23,7 @@ std::string error_text(int error) {
 }
 
 // An environment variable that names an absolute path; relative ones are ignored, as the
-// base-directory specification says.
+// XDG base-directory rules say.
 std::filesystem::path absolute_from_environment(const char* name) {
     const char* value = std::getenv(name);
     if (!value || value[0] != '/')

@@ -9,7 +9,7 @@ namespace pellix {
 // The freedesktop.org trash on Linux desktops, around QFile::moveToTrash. Qt picks the trash
 // folder itself and, when it cannot make the home trash, moves the file into `files/` under
 // the process's current directory and calls that success; with HOME unset it uses the root
-// folder's. So the home trash is made first, as the trash specification allows, and where the
+// folder's. So the home trash is made first, as the freedesktop trash rules allow, and where the
 // file went is checked afterwards.
 
 // The home trash, $XDG_DATA_HOME/Trash (by default ~/.local/share/Trash), with its `files`
