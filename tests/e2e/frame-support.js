@@ -129,9 +129,9 @@ export async function desktopScreenshot(session, name) {
   return path;
 }
 
-/** Clicks the sidebar entry of an area or project by its title. */
-export async function clickSidebarEntry(page, kind, title) {
-  const handle = await waitFor(`the sidebar entry "${title}"`, async () => {
+/** Waits for the sidebar entry of an area or project by its title and returns its handle. */
+export function sidebarEntry(page, kind, title) {
+  return waitFor(`the sidebar ${kind} "${title}"`, async () => {
     const found = await page.evaluateHandle(
       (prefix, title) =>
         [...document.querySelectorAll(`[data-testid^="${prefix}"]`)].find(
@@ -142,7 +142,11 @@ export async function clickSidebarEntry(page, kind, title) {
     );
     return (await found.jsonValue()) === null ? null : found;
   });
-  await handle.click();
+}
+
+/** Clicks the sidebar entry of an area or project by its title. */
+export async function clickSidebarEntry(page, kind, title) {
+  await (await sidebarEntry(page, kind, title)).click();
 }
 
 /** Puts the page in the light or dark theme and waits until its colours have settled. */

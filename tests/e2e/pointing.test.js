@@ -15,6 +15,7 @@ import {
   clickSidebarEntry,
   openContextMenu,
   sampleVaultProfile,
+  sidebarEntry,
   waitForText,
 } from './frame-support.js';
 
@@ -172,19 +173,6 @@ async function copyPathFromMenu(element, what) {
   return clipboardText();
 }
 
-const sidebarEntry = (kind, title) =>
-  waitFor(`the sidebar ${kind} "${title}"`, async () => {
-    const handle = await page.evaluateHandle(
-      (prefix, title) =>
-        [...document.querySelectorAll(`[data-testid^="${prefix}"]`)].find(
-          (element) => element.textContent.trim() === title,
-        ) ?? null,
-      `nav-${kind}-`,
-      title,
-    );
-    return (await handle.jsonValue()) === null ? null : handle;
-  });
-
 describe('keys in the palette and quick search', () => {
   test('edit the field and never act on the open task', async () => {
     await openInInbox('Keys target');
@@ -234,10 +222,13 @@ describe('keys in the palette and quick search', () => {
 
 describe('context menus', () => {
   test('a project in the sidebar, under an area and under No Area, offers its own menu', async () => {
-    const shed = await copyPathFromMenu(await sidebarEntry('project', 'Garden Shed'), 'Garden Shed');
+    const shed = await copyPathFromMenu(
+      await sidebarEntry(page, 'project', 'Garden Shed'),
+      'Garden Shed',
+    );
     assert.equal(shed, join(profile.vault, 'projects', 'garden-shed.md'));
     const reading = await copyPathFromMenu(
-      await sidebarEntry('project', 'Reading List'),
+      await sidebarEntry(page, 'project', 'Reading List'),
       'Reading List',
     );
     assert.equal(reading, join(profile.vault, 'projects', 'reading-list.md'));
