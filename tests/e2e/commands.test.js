@@ -14,9 +14,11 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { App, Session, artifactsDir, waitFor } from "./harness.js";
 import {
+  blurFocus,
   byTestId,
   click,
   openContextMenu,
+  pressChord,
   programWindows,
   setTheme,
   textOf,
@@ -97,19 +99,8 @@ after(async () => {
   await session?.stop();
 });
 
-/** Presses a chord with the focus wherever it is now. */
-async function chord(...keys) {
-  for (const key of keys) await page.keyboard.down(key);
-  for (const key of [...keys].reverse()) await page.keyboard.up(key);
-}
-
-/** Moves keyboard focus out of any field, onto the page itself. */
-async function blur() {
-  await page.evaluate(() => {
-    if (document.activeElement instanceof HTMLElement)
-      document.activeElement.blur();
-  });
-}
+const chord = (...keys) => pressChord(page, ...keys);
+const blur = () => blurFocus(page);
 
 const visible = (testId) =>
   page.evaluate(

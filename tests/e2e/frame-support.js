@@ -188,3 +188,16 @@ export async function programWindows(session) {
     .catch(() => '');
   return ids.split('\n').filter(Boolean).length;
 }
+
+/** Presses a chord (held in order, let go in reverse) with the focus wherever it is now. */
+export async function pressChord(page, ...keys) {
+  for (const key of keys) await page.keyboard.down(key);
+  for (const key of [...keys].reverse()) await page.keyboard.up(key);
+}
+
+/** Moves keyboard focus out of any field, onto the page itself. */
+export async function blurFocus(page) {
+  await page.evaluate(() => {
+    if (document.activeElement instanceof HTMLElement) document.activeElement.blur();
+  });
+}

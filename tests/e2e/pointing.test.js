@@ -10,10 +10,12 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { App, Session, waitFor } from './harness.js';
 import {
+  blurFocus,
   byTestId,
   click,
   clickSidebarEntry,
   openContextMenu,
+  pressChord,
   sampleVaultProfile,
   sidebarEntry,
   waitForText,
@@ -74,16 +76,8 @@ after(async () => {
   await session?.stop();
 });
 
-async function chord(...keys) {
-  for (const key of keys) await page.keyboard.down(key);
-  for (const key of [...keys].reverse()) await page.keyboard.up(key);
-}
-
-async function blur() {
-  await page.evaluate(() => {
-    if (document.activeElement instanceof HTMLElement) document.activeElement.blur();
-  });
-}
+const chord = (...keys) => pressChord(page, ...keys);
+const blur = () => blurFocus(page);
 
 /** A round trip through the shell: a key the page acted on has shown its effect by then. */
 const settle = () => app.invoke('main', 'plugin:app|name');
