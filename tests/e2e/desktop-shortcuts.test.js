@@ -90,7 +90,7 @@ describe('GNOME keyboard shortcuts', () => {
           await waitFor("the shortcut in GNOME's list", async () => (await list()).includes(ours));
           assert.equal(await list(), `['${own}', '${ours}']`);
           assert.equal(await entry('name'), "'Pellix Desktop Quick Entry'");
-          assert.match(await entry('command'), /^'\/.*pellix-desktop --quick-entry'$/);
+          assert.match(await entry('command'), /^'\/.*pellix-desktop(-testing)? --quick-entry'$/);
           assert.equal(await entry('binding'), "'<Control><Shift>period'");
           await main.waitForSelector(byTestId('remove-from-gnome'), { visible: true });
 

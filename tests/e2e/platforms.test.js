@@ -54,7 +54,7 @@ describe('platforms', () => {
         const binding = await app.invoke('main', 'plugin:shortcuts|desktop_binding');
         assert.equal(binding.value.session, 'wayland');
         assert.equal(binding.value.method, 'manual');
-        assert.match(binding.value.command, /pellix-desktop --quick-entry$/);
+        assert.match(binding.value.command, /pellix-desktop(-testing)? --quick-entry$/);
       } finally {
         await app.stop();
       }
