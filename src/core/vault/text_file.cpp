@@ -200,6 +200,20 @@ std::expected<std::string, TextFileError> read_utf8_file(const std::string& path
 
 namespace pellix {
 
+std::optional<std::size_t> utf8_sequence_at(std::string_view bytes, std::size_t i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    std::size_t len = 1;
+    if (c >= 0xC0 && c < 0xE0)
+        len = 2;
+    else if (c >= 0xE0 && c < 0xF0)
+        len = 3;
+    else if (c >= 0xF0 && c < 0xF8)
+        len = 4;
+    if (i + len <= bytes.size() && is_valid_utf8(bytes.substr(i, len)))
+        return len;
+    return std::nullopt;
+}
+
 std::string lossy_utf8(std::string_view bytes) {
     if (is_valid_utf8(bytes))
         return std::string(bytes);
@@ -207,18 +221,9 @@ std::string lossy_utf8(std::string_view bytes) {
     out.reserve(bytes.size() + 8);
     std::size_t i = 0;
     while (i < bytes.size()) {
-        // Find the longest valid prefix from i one sequence at a time.
-        std::size_t len = 1;
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0xC0 && c < 0xE0)
-            len = 2;
-        else if (c >= 0xE0 && c < 0xF0)
-            len = 3;
-        else if (c >= 0xF0 && c < 0xF8)
-            len = 4;
-        if (i + len <= bytes.size() && is_valid_utf8(bytes.substr(i, len))) {
-            out.append(bytes.substr(i, len));
-            i += len;
+        if (const auto len = utf8_sequence_at(bytes, i)) {
+            out.append(bytes.substr(i, *len));
+            i += *len;
         } else {
             out += "\xEF\xBF\xBD";
             ++i;

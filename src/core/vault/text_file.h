@@ -67,6 +67,10 @@ std::string os_error_text(int error_number);
 
 namespace pellix {
 
+// Returns the length of the well-formed UTF-8 sequence that starts at byte `i`, or nothing
+// when the byte there starts none.
+std::optional<std::size_t> utf8_sequence_at(std::string_view bytes, std::size_t i);
+
 // Returns the text with every malformed UTF-8 sequence replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 
