@@ -299,7 +299,15 @@ describe("the task detail panel", () => {
     const typed = await sourceText();
     assert.notEqual(typed, before);
 
-    await click(page, "mode-preview");
+    // The toggle sits below the text and moves with its height, which the saved body's
+    // answer may still change: pressed from the keyboard, it is found wherever it is.
+    // Every key is saved as it is typed, the line break included: the write's answer reads
+    // the body back without its last line break, which is not another program's text.
+    await waitFor("shed-plan.md to hold the text typed in source", () =>
+      readTask("shed-plan").includes("slabs.\nTyped in source with *emphasis*."),
+    );
+    await page.focus(byTestId("mode-preview"));
+    await page.keyboard.press("Enter");
     await waitFor("the typed text in the editor", async () =>
       (await wysiwygText()).includes("Typed in source with emphasis."),
     );

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FieldSync } from './field-sync';
+import { FieldSync, sameBodyReadBack } from './field-sync';
 
 /** Types a text and sends it, as the title field does per keystroke. */
 function type(sync: FieldSync, text: string) {
@@ -96,5 +96,30 @@ describe('a synced field and outside edits', () => {
     type(sync, 'Mine');
     expect(sync.observe('Theirs').kind).toBe('conflict');
     expect(sync.expected).toBe('Theirs');
+  });
+});
+
+describe('a body field and what reading it back drops', () => {
+  it('takes its own write read back without end lines or carriage returns for itself', () => {
+    const sync = new FieldSync('Notes', sameBodyReadBack);
+    type(sync, 'Notes\n');
+    sync.confirmed('Notes\n');
+    // The write's answer holds the body as the file reads: the typed line break is still
+    // the user's, not an outside text to take over.
+    expect(sync.observe('Notes')).toEqual({ kind: 'none' });
+    type(sync, 'Notes\r\n\r\nMore\n\n');
+    sync.confirmed('Notes\r\n\r\nMore\n\n');
+    expect(sync.observe('Notes\n\nMore')).toEqual({ kind: 'none' });
+    expect(sync.local).toBe('Notes\r\n\r\nMore\n\n');
+  });
+
+  it('still takes a real outside change over', () => {
+    const sync = new FieldSync('Notes', sameBodyReadBack);
+    type(sync, 'Notes\n');
+    sync.confirmed('Notes\n');
+    expect(sync.observe('Notes from elsewhere')).toEqual({
+      kind: 'take',
+      text: 'Notes from elsewhere',
+    });
   });
 });

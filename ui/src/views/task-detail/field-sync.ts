@@ -12,6 +12,21 @@
 export type Observation =
   { kind: 'none' } | { kind: 'take'; text: string } | { kind: 'conflict'; outside: string };
 
+/** Decides whether a text seen in the cache is one the field knows. */
+export type SameText = (seen: string, known: string) => boolean;
+
+const exactly: SameText = (seen, known) => seen === known;
+
+/**
+ * A body read back from its file has lost its carriage returns and the blank lines at its
+ * ends, so the answer to a write of "Notes\n" shows "Notes": the same text, not another
+ * program's.
+ */
+export const sameBodyReadBack: SameText = (seen, known) => {
+  const canonical = (text: string) => text.replace(/\r/g, '').replace(/^[ \t\n]+|[ \t\n]+$/g, '');
+  return seen === known || canonical(seen) === canonical(known);
+};
+
 /** Texts sent long ago cannot come back as an echo; the list stays short. */
 const MAX_PENDING = 200;
 const MAX_WRITTEN = 20;
@@ -29,7 +44,10 @@ export class FieldSync {
   /** While set: the keystroke count when an outside change collided with the user's text. */
   private heldAt: number | null = null;
 
-  constructor(initial: string) {
+  constructor(
+    initial: string,
+    private readonly same: SameText = exactly,
+  ) {
     this.base = initial;
     this.localText = initial;
   }
@@ -96,11 +114,12 @@ export class FieldSync {
 
   /** A value of the field seen in the cache (optimistic, confirmed or fetched). */
   observe(remote: string): Observation {
+    const known = (text: string) => this.same(remote, text);
     if (
-      remote === this.localText ||
-      remote === this.base ||
-      this.pending.includes(remote) ||
-      this.written.includes(remote)
+      known(this.localText) ||
+      known(this.base) ||
+      this.pending.some(known) ||
+      this.written.some(known)
     ) {
       return { kind: 'none' };
     }

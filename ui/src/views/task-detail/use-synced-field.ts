@@ -4,7 +4,7 @@ import { commands } from '../../data/command-access';
 import { useUpdateTask } from '../../data/use-writes';
 import { logger } from '../../system/logger';
 import { translate } from '../../text/i18n';
-import { FieldSync } from './field-sync';
+import { FieldSync, sameBodyReadBack } from './field-sync';
 
 export type SyncedField = 'title' | 'body';
 
@@ -31,7 +31,9 @@ function recoveryName(taskId: string, field: SyncedField, now: number): string {
 export function useSyncedField({ taskId, field, remote, show }: SyncedFieldOptions) {
   const update = useUpdateTask();
   // The panel mounts one set of fields per task, so the first value is the loaded text.
-  const [sync] = useState(() => new FieldSync(remote));
+  const [sync] = useState(
+    () => new FieldSync(remote, field === 'body' ? sameBodyReadBack : undefined),
+  );
   const showRef = useRef(show);
   useEffect(() => {
     showRef.current = show;
