@@ -127,7 +127,7 @@ TEST(SkippedFiles, TheWatcherListsAFileBrokenOutsideAndDropsItWhenMended) {
 
 TEST(SkippedFiles, AControlCharacterInTheFrontMatterIsNamedWithItsPlace) {
     TempVault vault;
-    const auto path = vault.root() / "tasks" / "nul.md";
+    const auto path = vault.root() / "tasks" / "control.md";
     write_file(path, std::string("---\nstatus: inbox\ntitle: Buy") + '\0' + "Tea\n---\n");
     VaultManager manager;
     ASSERT_TRUE(manager.init(config_of(vault)));
