@@ -197,6 +197,17 @@ async function waitForFile(name, what, probe) {
   await waitFor(`${name}.md ${what}`, () => probe(readTask(name)), 10000);
 }
 
+/** Puts the caret at the end of the open task's body in the editor and types there. */
+async function typeAtEndOfBody(text) {
+  const surface = `${byTestId("markdown-wysiwyg")} .ProseMirror`;
+  await page.waitForSelector(surface, { visible: true });
+  await page.click(surface);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("End");
+  await page.keyboard.up("Control");
+  await page.keyboard.type(text);
+}
+
 async function pickEntity(testId, label) {
   await click(page, testId);
   await page.waitForSelector(byTestId(`${testId}-popup`), { visible: true });
@@ -324,13 +335,7 @@ describe("the task detail panel", () => {
 
   test("a word typed in the body is the file's only change", async () => {
     await openInInbox("Hand-written notes");
-    const surface = `${byTestId("markdown-wysiwyg")} .ProseMirror`;
-    await page.waitForSelector(surface, { visible: true });
-    await page.click(surface);
-    await page.keyboard.down("Control");
-    await page.keyboard.press("End");
-    await page.keyboard.up("Control");
-    await page.keyboard.type(" zebra");
+    await typeAtEndOfBody(" zebra");
     await waitForFile("hand-written", "has the typed word", (text) =>
       text.includes("zebra"),
     );
@@ -359,13 +364,7 @@ describe("the task detail panel", () => {
 
   test("an outside text taken over while the editor has the keyboard keeps it there", async () => {
     await openInInbox("Outside edit");
-    const surface = `${byTestId("markdown-wysiwyg")} .ProseMirror`;
-    await page.waitForSelector(surface, { visible: true });
-    await page.click(surface);
-    await page.keyboard.down("Control");
-    await page.keyboard.press("End");
-    await page.keyboard.up("Control");
-    await page.keyboard.type(" Saved first");
+    await typeAtEndOfBody(" Saved first");
     // The save is answered before the outside change below can reach the page.
     await waitForFile("outside-edit", "has the typed text", (text) =>
       text.includes("Saved first"),
