@@ -1,11 +1,11 @@
 #include "stale_temp_files.h"
 
-#include "file_status.h"
+#include "fs/directory_listing.h"
+#include "fs/file_status.h"
+#include "fs/text_file.h"
+#include "fs/utf8_path.h"
 #include "log.h"
-#include "utf8_path.h"
-#include "vault/directory_listing.h"
 #include "vault/entity_id.h"
-#include "vault/text_file.h"
 
 #include <system_error>
 #include <vector>

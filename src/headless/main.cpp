@@ -5,10 +5,10 @@
 #include "commands/app_commands.h"
 #include "console_application.h"
 #include "core_platform.h"
+#include "fs/utf8_path.h"
 #include "headless_vault.h"
 #include "log.h"
 #include "services/bounded_json.h"
-#include "utf8_path.h"
 #include "worker_pool.h"
 
 #include <cstdio>

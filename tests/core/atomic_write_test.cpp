@@ -1,7 +1,7 @@
 #include "vault/atomic_write.h"
 
 #include "child_process.h"
-#include "file_status.h"
+#include "fs/file_status.h"
 #include "temp_vault.h"
 #include "vault/entity_id.h"
 #include "vault/entity_parser.h"

@@ -19,7 +19,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "win/wide_text.h"
+#include "fs/win/wide_text.h"
 #else
 #include <fcntl.h>
 #include <poll.h>

@@ -3,8 +3,8 @@
 
 #include "vault/entity_file_update.h"
 
-#include "file_replace.h"
-#include "file_status.h"
+#include "fs/file_replace.h"
+#include "fs/file_status.h"
 #include "temp_vault.h"
 #include "vault/entity_id.h"
 #include "vault/entity_writer.h"

@@ -1,5 +1,5 @@
+#include "fs/utf8_path.h"
 #include "temp_vault.h"
-#include "utf8_path.h"
 #include "vault/vault_manager.h"
 #include "vault/vault_watcher.h"
 

@@ -1,6 +1,6 @@
 #include "services/app_data_dir.h"
 
-#include "vault/text_file.h"
+#include "fs/text_file.h"
 
 namespace pellix {
 

@@ -1,9 +1,9 @@
 #include "services/atomic_file.h"
 
-#include "file_replace.h"
+#include "fs/file_replace.h"
+#include "fs/text_file.h"
+#include "fs/utf8_path.h"
 #include "log.h"
-#include "utf8_path.h"
-#include "vault/text_file.h"
 
 #include <fmt/format.h>
 

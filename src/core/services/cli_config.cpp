@@ -1,9 +1,9 @@
 #include "services/cli_config.h"
 
+#include "fs/text_file.h"
+#include "fs/utf8_path.h"
 #include "services/bounded_json.h"
 #include "services/json_fields.h"
-#include "utf8_path.h"
-#include "vault/text_file.h"
 
 #include <fmt/format.h>
 

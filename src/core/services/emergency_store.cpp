@@ -1,14 +1,14 @@
 #include "services/emergency_store.h"
 
-#include "file_status.h"
+#include "fs/file_status.h"
+#include "fs/text_file.h"
+#include "fs/utf8_path.h"
 #include "log.h"
 #include "services/atomic_file.h"
 #include "services/bounded_json.h"
 #include "services/json_error_text.h"
 #include "services/recovery_filename.h"
 #include "stale_temp_files.h"
-#include "utf8_path.h"
-#include "vault/text_file.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,11 +1,11 @@
 #include "services/preferences_store.h"
 
+#include "fs/text_file.h"
+#include "fs/utf8_path.h"
 #include "log.h"
 #include "services/atomic_file.h"
 #include "services/bounded_json.h"
 #include "stale_temp_files.h"
-#include "utf8_path.h"
-#include "vault/text_file.h"
 
 #include <fmt/format.h>
 

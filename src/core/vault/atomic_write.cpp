@@ -1,9 +1,9 @@
 #include "vault/atomic_write.h"
 
-#include "file_replace.h"
-#include "file_status.h"
-#include "utf8_path.h"
-#include "vault/text_file.h"
+#include "fs/file_replace.h"
+#include "fs/file_status.h"
+#include "fs/text_file.h"
+#include "fs/utf8_path.h"
 #include "vault/uuid.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_replace.h"
+#include "fs/file_replace.h"
 #include "vault/vault_error.h"
 
 #include <expected>

@@ -2,7 +2,7 @@
 
 #include "vault/uuid.h"
 
-#include "file_status.h"
+#include "fs/file_status.h"
 #include "vault/entity_id.h"
 
 #include <fmt/format.h>

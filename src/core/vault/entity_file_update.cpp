@@ -1,11 +1,11 @@
 #include "vault/entity_file_update.h"
 
-#include "file_replace.h"
-#include "file_status.h"
+#include "fs/file_replace.h"
+#include "fs/file_status.h"
+#include "fs/text_file.h"
+#include "fs/utf8_path.h"
 #include "log.h"
-#include "utf8_path.h"
 #include "vault/atomic_write.h"
-#include "vault/text_file.h"
 
 #include <optional>
 #include <thread>

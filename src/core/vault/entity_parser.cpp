@@ -1,9 +1,9 @@
 #include "vault/entity_parser.h"
 
+#include "fs/text_file.h"
 #include "vault/entity_id.h"
 #include "vault/front_matter.h"
 #include "vault/front_matter_fields.h"
-#include "vault/text_file.h"
 
 #include <fmt/format.h>
 

@@ -1,15 +1,15 @@
 #include "vault/entity_writer.h"
 
-#include "file_status.h"
+#include "fs/file_status.h"
+#include "fs/text_file.h"
+#include "fs/utf8_path.h"
 #include "log.h"
-#include "utf8_path.h"
 #include "vault/atomic_write.h"
 #include "vault/entity_file_name.h"
 #include "vault/entity_file_update.h"
 #include "vault/entity_id.h"
 #include "vault/entity_parser.h"
 #include "vault/front_matter_edit.h"
-#include "vault/text_file.h"
 #include "vault/utc_timestamp.h"
 
 #include <cerrno>

@@ -2,9 +2,9 @@
 
 #include "vault/inotify_watch_backend.h"
 
+#include "fs/text_file.h"
 #include "log.h"
 #include "vault/entity_id.h"
-#include "vault/text_file.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

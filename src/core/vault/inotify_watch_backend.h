@@ -2,7 +2,7 @@
 
 #include "vault/watch_backend.h"
 
-#include "vault/unique_fd.h"
+#include "fs/unique_fd.h"
 
 #include <sys/types.h>
 

@@ -1,13 +1,13 @@
 #include "vault/scanner.h"
 
-#include "file_status.h"
+#include "fs/directory_listing.h"
+#include "fs/file_status.h"
+#include "fs/text_file.h"
 #include "log.h"
 #include "stale_temp_files.h"
-#include "vault/directory_listing.h"
 #include "vault/entity_id.h"
 #include "vault/ignore_glob.h"
 #include "vault/parallel_map.h"
-#include "vault/text_file.h"
 #include "vault/undecodable_name.h"
 
 #include <sys/stat.h>

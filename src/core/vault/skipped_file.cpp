@@ -1,8 +1,8 @@
 #include "vault/skipped_file.h"
 
+#include "fs/text_file.h"
 #include "vault/entity_parser.h"
 #include "vault/front_matter.h"
-#include "vault/text_file.h"
 #include "vault/yaml_document.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "vault/undecodable_name.h"
 
-#include "vault/text_file.h"
+#include "fs/text_file.h"
 
 #include <fmt/format.h>
 

@@ -1,11 +1,11 @@
 #include "vault/vault_manager.h"
 
-#include "file_status.h"
+#include "fs/file_status.h"
+#include "fs/text_file.h"
+#include "fs/utf8_path.h"
 #include "log.h"
-#include "utf8_path.h"
 #include "vault/entity_id.h"
 #include "vault/scanner.h"
-#include "vault/text_file.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "vault/yaml_emitter.h"
 
-#include "vault/text_file.h"
+#include "fs/text_file.h"
 #include "vault/yaml_scalar.h"
 
 #include <fmt/format.h>

@@ -1,8 +1,8 @@
 #include "win/win_watch_backend.h"
 
+#include "fs/win/wide_text.h"
 #include "log.h"
 #include "vault/entity_id.h"
-#include "win/wide_text.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "console_application.h"
 
-#include "win/wide_text.h"
+#include "fs/win/wide_text.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 #include "win/win_watch_backend.h"
 
 #include "../temp_vault.h"
-#include "utf8_path.h"
+#include "fs/utf8_path.h"
 #include "vault/entity_id.h"
 
 #include <gtest/gtest.h>

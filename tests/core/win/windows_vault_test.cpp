@@ -5,7 +5,7 @@
 
 #include "../child_process.h"
 #include "../temp_vault.h"
-#include "utf8_path.h"
+#include "fs/utf8_path.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

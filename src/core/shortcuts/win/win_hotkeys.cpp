@@ -1,6 +1,6 @@
 #include "shortcuts/win/win_hotkeys.h"
 
-#include "win/wide_text.h"
+#include "fs/win/wide_text.h"
 
 #include <fmt/format.h>
 

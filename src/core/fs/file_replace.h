@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vault/text_file.h"
+#include "fs/text_file.h"
 
 #include <sys/types.h>
 

@@ -1,6 +1,6 @@
-#include "vault/text_file.h"
+#include "fs/text_file.h"
 
-#include "win/wide_text.h"
+#include "fs/win/wide_text.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "file_replace.h"
+#include "fs/file_replace.h"
 
+#include "fs/text_file.h"
+#include "fs/unique_fd.h"
 #include "log.h"
-#include "vault/text_file.h"
-#include "vault/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "file_replace.h"
+#include "fs/file_replace.h"
 
 namespace pellix {
 

@@ -1,6 +1,6 @@
-#include "vault/directory_listing.h"
+#include "fs/directory_listing.h"
 
-#include "vault/text_file.h"
+#include "fs/text_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

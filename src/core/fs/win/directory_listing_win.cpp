@@ -1,7 +1,7 @@
-#include "vault/directory_listing.h"
+#include "fs/directory_listing.h"
 
-#include "vault/text_file.h"
-#include "win/wide_text.h"
+#include "fs/text_file.h"
+#include "fs/win/wide_text.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "file_status.h"
+#include "fs/file_status.h"
 
-#include "win/wide_text.h"
+#include "fs/win/wide_text.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "file_replace.h"
+#include "fs/file_replace.h"
 
-#include "utf8_path.h"
-#include "win/wide_text.h"
+#include "fs/utf8_path.h"
+#include "fs/win/wide_text.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "win/wide_text.h"
+#include "fs/win/wide_text.h"
 
 #include <fmt/format.h>
 

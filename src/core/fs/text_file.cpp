@@ -1,9 +1,9 @@
-#include "vault/text_file.h"
+#include "fs/text_file.h"
 
 #include <fmt/format.h>
 
 #ifndef _WIN32
-#include "vault/unique_fd.h"
+#include "fs/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "file_status.h"
+#include "fs/file_status.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
