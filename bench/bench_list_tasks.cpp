@@ -1,7 +1,7 @@
 // list_tasks on a 10,000-task vault as the bridge answers it: the command builds the records
 // and the bridge turns them into the JSON text the page receives.
 
-#include "commands/app_commands.h"
+#include "app/app_commands.h"
 #include "core_platform.h"
 #include "vault/vault_watcher.h"
 #include "vault_generator.h"

@@ -1,7 +1,7 @@
 // update_task of one field on a 10,000-task vault, through the command router as the UI
 // calls it, with the real watcher running. Reports the median and the 99th percentile.
 
-#include "commands/app_commands.h"
+#include "app/app_commands.h"
 #include "core_platform.h"
 #include "vault/entity_id.h"
 #include "vault/vault_watcher.h"

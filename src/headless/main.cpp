@@ -2,7 +2,7 @@
 // standard input, one JSON answer per line on standard output, events as lines too, logs on
 // standard error. Used by scripts, benchmarks, fuzzing and the core's end-to-end tests.
 
-#include "commands/app_commands.h"
+#include "app/app_commands.h"
 #include "console_application.h"
 #include "core_platform.h"
 #include "fs/utf8_path.h"

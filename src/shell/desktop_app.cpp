@@ -2,6 +2,7 @@
 
 #include "vault/vault_watcher.h"
 
+#include "app/startup.h"
 #include "app_identity.h"
 #include "app_page.h"
 #include "bridge.h"
@@ -11,7 +12,6 @@
 #include "page_scheme_handler.h"
 #include "platform_operations.h"
 #include "remote_images.h"
-#include "services/startup.h"
 #include "shell_window.h"
 #include "single_instance.h"
 #include "test_build.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "activation_token.h"
-#include "commands/app_commands.h"
+#include "app/app_commands.h"
 #include "deep_link_relay.h"
 #include "desktop_platform.h"
 #include "page_origin.h"

@@ -2,7 +2,7 @@
 // must show exactly the expected lines in a line diff, and a status toggle on the sample vault
 // changes one file by the status and timestamp lines alone.
 
-#include "commands/app_commands.h"
+#include "app/app_commands.h"
 #include "temp_vault.h"
 #include "vault/entity_id.h"
 

@@ -1,6 +1,6 @@
 #include "vault/front_matter_edit.h"
 
-#include "commands/app_commands.h"
+#include "app/app_commands.h"
 #include "temp_vault.h"
 #include "vault/entity_id.h"
 #include "vault/entity_parser.h"

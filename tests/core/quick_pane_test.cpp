@@ -1,5 +1,5 @@
 #include "services/quick_pane.h"
-#include "commands/app_commands.h"
+#include "app/app_commands.h"
 #include "fake_platform.h"
 
 #include <gtest/gtest.h>

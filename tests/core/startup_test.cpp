@@ -1,4 +1,4 @@
-#include "services/startup.h"
+#include "app/startup.h"
 #include "fake_platform.h"
 
 #include <gtest/gtest.h>

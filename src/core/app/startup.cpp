@@ -1,4 +1,4 @@
-#include "services/startup.h"
+#include "app/startup.h"
 
 #include "log.h"
 #include "services/preferences_store.h"

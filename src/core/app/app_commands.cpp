@@ -1,4 +1,4 @@
-#include "commands/app_commands.h"
+#include "app/app_commands.h"
 
 #include "commands/quick_pane_commands.h"
 #include "commands/service_commands.h"

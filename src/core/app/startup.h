@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/app_commands.h"
+#include "app/app_commands.h"
 
 #include <expected>
 #include <functional>
