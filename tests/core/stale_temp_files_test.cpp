@@ -1,4 +1,4 @@
-#include "stale_temp_files.h"
+#include "vault/stale_temp_files.h"
 
 #include "temp_vault.h"
 #include "vault/scanner.h"

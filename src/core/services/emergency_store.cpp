@@ -8,7 +8,7 @@
 #include "services/bounded_json.h"
 #include "services/json_error_text.h"
 #include "services/recovery_filename.h"
-#include "stale_temp_files.h"
+#include "vault/stale_temp_files.h"
 
 #include <cerrno>
 #include <ctime>

@@ -5,7 +5,7 @@
 #include "log.h"
 #include "services/atomic_file.h"
 #include "services/bounded_json.h"
-#include "stale_temp_files.h"
+#include "vault/stale_temp_files.h"
 
 #include <fmt/format.h>
 

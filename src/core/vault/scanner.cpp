@@ -4,10 +4,10 @@
 #include "fs/file_status.h"
 #include "fs/text_file.h"
 #include "log.h"
-#include "stale_temp_files.h"
 #include "vault/entity_id.h"
 #include "vault/ignore_glob.h"
 #include "vault/parallel_map.h"
+#include "vault/stale_temp_files.h"
 #include "vault/undecodable_name.h"
 
 #include <sys/stat.h>

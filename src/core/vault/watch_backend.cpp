@@ -3,7 +3,7 @@
 #ifdef __linux__
 #include "vault/inotify_watch_backend.h"
 #elif defined(_WIN32)
-#include "win/win_watch_backend.h"
+#include "vault/win/win_watch_backend.h"
 #endif
 
 namespace pellix {

@@ -1,6 +1,6 @@
 // The ReadDirectoryChangesW backend: record decoding, and the real backend on real files.
 
-#include "win/win_watch_backend.h"
+#include "vault/win/win_watch_backend.h"
 
 #include "../temp_vault.h"
 #include "fs/utf8_path.h"

@@ -1,4 +1,4 @@
-#include "win/win_watch_backend.h"
+#include "vault/win/win_watch_backend.h"
 
 #include "fs/win/wide_text.h"
 #include "log.h"

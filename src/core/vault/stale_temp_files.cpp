@@ -1,4 +1,4 @@
-#include "stale_temp_files.h"
+#include "vault/stale_temp_files.h"
 
 #include "fs/directory_listing.h"
 #include "fs/file_status.h"
