@@ -1,13 +1,13 @@
 #pragma once
 
-#include "activation_token.h"
 #include "app/app_commands.h"
-#include "deep_link_relay.h"
 #include "desktop_platform.h"
-#include "page_origin.h"
+#include "pages/deep_link_relay.h"
+#include "pages/page_origin.h"
 #include "startup_scan.h"
-#include "window_registry.h"
-#include "window_state.h"
+#include "windows/activation_token.h"
+#include "windows/window_registry.h"
+#include "windows/window_state.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "desktop_platform.h"
 
-#include "screen_pixels.h"
-#include "shell_window.h"
-#include "window_registry.h"
+#include "windows/screen_pixels.h"
+#include "windows/shell_window.h"
+#include "windows/window_registry.h"
 
 #include <QCoreApplication>
 #include <QCursor>

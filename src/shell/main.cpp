@@ -1,15 +1,15 @@
 // pellix-desktop: one process per user showing the main window and the hidden quick entry
 // window, both pages talking to the core through the bridge.
 
-#include "activation_token.h"
 #include "app_identity.h"
 #include "desktop_app.h"
-#include "desktop_shortcuts.h"
 #include "info_options.h"
 #include "log.h"
-#include "page_scheme_handler.h"
+#include "pages/page_scheme_handler.h"
 #include "quit_signals.h"
+#include "shortcuts/desktop_shortcuts.h"
 #include "single_instance.h"
+#include "windows/activation_token.h"
 
 #include <QApplication>
 

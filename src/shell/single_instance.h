@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activation_token.h"
+#include "windows/activation_token.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // The application menu as installed on a window: chords are shown but never become window
 // shortcuts, so a chord typed into a text field of the page stays with that field.
 
-#include "app_menu.h"
-#include "window_registry.h"
+#include "windows/app_menu.h"
+#include "windows/window_registry.h"
 
 #include <QAction>
 #include <QWidget>

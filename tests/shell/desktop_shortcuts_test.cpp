@@ -5,8 +5,8 @@
 // GLib first: its headers use names that Qt defines as macros.
 #include <gio/gio.h>
 
-#include "desktop_chords.h"
-#include "desktop_shortcuts.h"
+#include "shortcuts/desktop_chords.h"
+#include "shortcuts/desktop_shortcuts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "minisign.h"
-#include "updater.h"
+#include "updates/minisign.h"
+#include "updates/updater.h"
 
 #include <QCryptographicHash>
 #include <QFile>

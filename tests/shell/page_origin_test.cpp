@@ -1,4 +1,4 @@
-#include "page_origin.h"
+#include "pages/page_origin.h"
 
 #include <gtest/gtest.h>
 

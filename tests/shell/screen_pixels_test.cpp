@@ -2,11 +2,11 @@
 // unscaled; "right" at (1920, 0), 3840 × 2160 physical pixels, scaled to 150 %, so Qt sees it
 // as 2560 × 1440 logical pixels from its native origin (see shell_test_main.cpp).
 
-#include "screen_pixels.h"
+#include "windows/screen_pixels.h"
 #include "desktop_platform.h"
 #include "services/quick_pane.h"
-#include "shell_window.h"
-#include "window_registry.h"
+#include "windows/shell_window.h"
+#include "windows/window_registry.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // Linked into the packaged program.
-#include "test_build.h"
+#include "updates/test_build.h"
 
 namespace pellix::shell {
 

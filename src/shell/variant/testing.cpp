@@ -1,5 +1,5 @@
 // Linked into pellix-desktop-testing and the shell's tests only; never installed.
-#include "test_build.h"
+#include "updates/test_build.h"
 
 namespace pellix::shell {
 

@@ -1,4 +1,4 @@
-#include "activation_token.h"
+#include "windows/activation_token.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
-#include "window_state.h"
+#include "windows/window_state.h"
 
 #include "services/quick_pane.h"
-#include "shell_window.h"
+#include "windows/shell_window.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/command_result.h"
-#include "minisign.h"
+#include "updates/minisign.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "page_scheme_handler.h"
+#include "pages/page_scheme_handler.h"
 
-#include "bulk_answers.h"
 #include "log.h"
-#include "page_origin.h"
-#include "remote_images.h"
+#include "pages/bulk_answers.h"
+#include "pages/page_origin.h"
+#include "pages/remote_images.h"
 
 #include <QBuffer>
 #include <QFile>

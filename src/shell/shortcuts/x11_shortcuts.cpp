@@ -1,7 +1,7 @@
-#include "x11_shortcuts.h"
+#include "shortcuts/x11_shortcuts.h"
 
-#include "key_symbols.h"
 #include "shortcuts/accelerator.h"
+#include "shortcuts/key_symbols.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>

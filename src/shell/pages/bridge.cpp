@@ -1,12 +1,12 @@
-#include "bridge.h"
+#include "pages/bridge.h"
 
-#include "bulk_answers.h"
 #include "commands/command_router.h"
 #include "log.h"
-#include "platform_operations.h"
+#include "operations/platform_operations.h"
+#include "pages/bulk_answers.h"
 #include "services/bounded_json.h"
 #include "startup_scan.h"
-#include "window_registry.h"
+#include "windows/window_registry.h"
 
 #include <QCoreApplication>
 #include <QPointer>

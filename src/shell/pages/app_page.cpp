@@ -1,4 +1,4 @@
-#include "app_page.h"
+#include "pages/app_page.h"
 
 #include "log.h"
 

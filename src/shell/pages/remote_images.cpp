@@ -1,4 +1,4 @@
-#include "remote_images.h"
+#include "pages/remote_images.h"
 
 #include "log.h"
 

@@ -1,15 +1,15 @@
-#include "platform_operations.h"
+#include "operations/platform_operations.h"
 
 #include "app_identity.h"
-#include "app_menu.h"
 #include "commands/command_result.h"
-#include "desktop_shortcuts.h"
 #include "log.h"
-#include "page_origin.h"
+#include "pages/page_origin.h"
 #include "platform.h"
-#include "shell_window.h"
-#include "updater.h"
-#include "window_registry.h"
+#include "shortcuts/desktop_shortcuts.h"
+#include "updates/updater.h"
+#include "windows/app_menu.h"
+#include "windows/shell_window.h"
+#include "windows/window_registry.h"
 
 #include <QClipboard>
 #include <QDBusConnection>

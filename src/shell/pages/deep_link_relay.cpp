@@ -1,4 +1,4 @@
-#include "deep_link_relay.h"
+#include "pages/deep_link_relay.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "x11_activation.h"
+#include "windows/x11_activation.h"
 
 #include <QGuiApplication>
 #include <QWidget>

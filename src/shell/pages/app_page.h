@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page_origin.h"
+#include "pages/page_origin.h"
 
 #include <QWebEnginePage>
 

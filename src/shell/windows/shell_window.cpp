@@ -1,7 +1,7 @@
-#include "shell_window.h"
+#include "windows/shell_window.h"
 
-#include "screen_pixels.h"
-#include "x11_activation.h"
+#include "windows/screen_pixels.h"
+#include "windows/x11_activation.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "window_registry.h"
+#include "windows/window_registry.h"
 
-#include "bridge.h"
-#include "shell_window.h"
+#include "pages/bridge.h"
+#include "windows/shell_window.h"
 
 namespace pellix::shell {
 

@@ -1,8 +1,8 @@
-#include "updater.h"
+#include "updates/updater.h"
 
 #include "app_identity.h"
 #include "log.h"
-#include "test_build.h"
+#include "updates/test_build.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

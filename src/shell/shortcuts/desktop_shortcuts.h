@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gnome_keybinding.h"
 #include "platform.h"
+#include "shortcuts/gnome_keybinding.h"
 
 #include <QObject>
 #include <QString>

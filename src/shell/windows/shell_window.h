@@ -1,7 +1,7 @@
 #pragma once
 
-#include "activation_token.h"
 #include "platform.h"
+#include "windows/activation_token.h"
 
 #include <QWebEngineView>
 

@@ -1,4 +1,4 @@
-#include "key_symbols.h"
+#include "shortcuts/key_symbols.h"
 
 #include "shortcuts/accelerator.h"
 

@@ -1,4 +1,4 @@
-#include "gnome_keybinding.h"
+#include "shortcuts/gnome_keybinding.h"
 
 // No Qt header here: GLib's headers use names that Qt defines as macros.
 #include <gio/gio.h>

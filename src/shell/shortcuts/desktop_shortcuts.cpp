@@ -1,9 +1,9 @@
-#include "desktop_shortcuts.h"
+#include "shortcuts/desktop_shortcuts.h"
 
-#include "desktop_chords.h"
 #include "log.h"
-#include "portal_shortcuts.h"
 #include "shortcuts/accelerator.h"
+#include "shortcuts/desktop_chords.h"
+#include "shortcuts/portal_shortcuts.h"
 
 #include <QRegularExpression>
 

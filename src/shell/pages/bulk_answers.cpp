@@ -1,4 +1,4 @@
-#include "bulk_answers.h"
+#include "pages/bulk_answers.h"
 
 #include <QRandomGenerator>
 #include <QTimer>

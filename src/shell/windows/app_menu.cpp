@@ -1,7 +1,7 @@
-#include "app_menu.h"
+#include "windows/app_menu.h"
 
 #include "log.h"
-#include "window_registry.h"
+#include "windows/window_registry.h"
 
 #include <QAction>
 #include <QCoreApplication>

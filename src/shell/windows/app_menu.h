@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QPointer>
 
-#include "menu_appearance.h"
+#include "windows/menu_appearance.h"
 
 #include <nlohmann/json.hpp>
 

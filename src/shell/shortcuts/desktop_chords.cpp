@@ -1,7 +1,7 @@
-#include "desktop_chords.h"
+#include "shortcuts/desktop_chords.h"
 
-#include "key_symbols.h"
 #include "shortcuts/accelerator.h"
+#include "shortcuts/key_symbols.h"
 
 #include <fmt/format.h>
 

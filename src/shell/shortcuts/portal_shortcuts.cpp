@@ -1,4 +1,4 @@
-#include "portal_shortcuts.h"
+#include "shortcuts/portal_shortcuts.h"
 
 #include "log.h"
 

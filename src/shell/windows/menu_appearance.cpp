@@ -1,4 +1,4 @@
-#include "menu_appearance.h"
+#include "windows/menu_appearance.h"
 
 #include <QColor>
 #include <QMenu>
