@@ -1,30 +1,21 @@
-import type { NavViewId } from '../state/selection';
+import { FIXED_VIEWS, type FixedViewId } from '../rules/fixed-views';
 import type { Command } from './types';
 
-const view = (
-  id: string,
-  key: string,
-  viewId: NavViewId,
-  shortcut: string,
-  keywords: string[],
-): Command => ({
-  id,
-  labelKey: `commands.${key}.label`,
-  descriptionKey: `commands.${key}.description`,
-  icon: viewId,
+const viewCommand = (view: (typeof FIXED_VIEWS)[number]): Command => ({
+  id: view.command.id,
+  labelKey: `commands.${view.command.key}.label`,
+  descriptionKey: `commands.${view.command.key}.description`,
+  icon: view.id,
   group: 'navigation',
-  shortcut,
-  keywords: [...keywords, 'view', 'go', 'navigate'],
+  shortcut: view.shortcut,
+  keywords: [...view.command.keywords, 'view', 'go', 'navigate'],
   surfaces: { appMenu: 'View' },
-  execute: (context) => context.navigateToView(viewId),
+  execute: (context) => context.navigateToView(view.id satisfies FixedViewId),
 });
 
 /** The fixed views, history, and the preferences dialog. */
 export const navigationCommands: Command[] = [
-  view('navigate-today', 'navigateToday', 'today', 'CmdOrCtrl+3', ['today']),
-  view('navigate-this-week', 'navigateThisWeek', 'this-week', 'CmdOrCtrl+4', ['week', 'this week']),
-  view('navigate-inbox', 'navigateInbox', 'inbox', 'CmdOrCtrl+5', ['inbox']),
-  view('navigate-calendar', 'navigateCalendar', 'calendar', 'CmdOrCtrl+6', ['calendar']),
+  ...FIXED_VIEWS.map(viewCommand),
   {
     id: 'navigate-no-area',
     labelKey: 'commands.navigateNoArea.label',

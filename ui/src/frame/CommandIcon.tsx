@@ -1,14 +1,11 @@
 import {
   ArrowLeft,
   ArrowRight,
-  Calendar,
-  CalendarDays,
   ChevronsDownUp,
   ChevronsUpDown,
   CircleHelp,
   Command as CommandSymbol,
   FolderOpen,
-  Inbox,
   Layers,
   Maximize,
   PanelLeft,
@@ -16,9 +13,9 @@ import {
   Plus,
   Search,
   Settings,
-  Sun,
   type LucideIcon,
 } from 'lucide-react';
+import { FIXED_VIEWS } from '../rules/fixed-views';
 
 const ICONS: Record<string, LucideIcon> = {
   command: CommandSymbol,
@@ -30,10 +27,7 @@ const ICONS: Record<string, LucideIcon> = {
   'chevrons-up-down': ChevronsUpDown,
   maximize: Maximize,
   help: CircleHelp,
-  today: Sun,
-  'this-week': CalendarDays,
-  inbox: Inbox,
-  calendar: Calendar,
+  ...Object.fromEntries(FIXED_VIEWS.map((view) => [view.id, view.icon])),
   'no-area': Layers,
   back: ArrowLeft,
   forward: ArrowRight,

@@ -1,17 +1,10 @@
-import { Calendar, CalendarDays, Inbox, Sun, type LucideIcon } from 'lucide-react';
-import { memo, type ReactNode } from 'react';
+import { memo, type CSSProperties, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigationStore } from '../state/navigation-store';
-import { selectionsEqual, type NavViewId, type Selection } from '../state/selection';
+import { FIXED_VIEWS } from '../rules/fixed-views';
+import { selectionsEqual, type Selection } from '../state/selection';
 import { AttentionEntry } from './AttentionEntry';
 import { SidebarTree } from './sidebar/SidebarTree';
-
-const FIXED_VIEWS: { id: NavViewId; key: string; icon: LucideIcon; color: string }[] = [
-  { id: 'today', key: 'view.today', icon: Sun, color: 'var(--nav-today)' },
-  { id: 'this-week', key: 'view.thisWeek', icon: CalendarDays, color: 'var(--nav-this-week)' },
-  { id: 'inbox', key: 'view.inbox', icon: Inbox, color: 'var(--nav-inbox)' },
-  { id: 'calendar', key: 'view.calendar', icon: Calendar, color: 'var(--nav-calendar)' },
-];
 
 function Entry(props: {
   target: Selection;
@@ -51,10 +44,15 @@ export const SidebarNav = memo(function SidebarNav() {
       data-testid="sidebar"
       className="flex h-full flex-col gap-0.5 overflow-y-auto bg-sidebar p-2"
     >
-      {FIXED_VIEWS.map(({ id, key, icon: Icon, color }) => (
-        <Entry key={id} target={{ type: 'nav', id }} testId={`nav-${id}`} tooltip={t(key)}>
-          <Icon size={15} strokeWidth={2} className="shrink-0" style={{ color }} />
-          <span className="truncate font-semibold">{t(key)}</span>
+      {FIXED_VIEWS.map(({ id, titleKey, icon: Icon, color }) => (
+        <Entry key={id} target={{ type: 'nav', id }} testId={`nav-${id}`} tooltip={t(titleKey)}>
+          <Icon
+            size={15}
+            strokeWidth={2}
+            className="nav-icon shrink-0"
+            style={{ '--nav-light': color.light, '--nav-dark': color.dark } as CSSProperties}
+          />
+          <span className="truncate font-semibold">{t(titleKey)}</span>
         </Entry>
       ))}
       <div role="separator" className="mx-2 my-2 h-px bg-line" />

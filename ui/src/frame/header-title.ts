@@ -1,12 +1,6 @@
 import type { Area, Project } from '../platform';
+import { fixedView } from '../rules/fixed-views';
 import { exhaustive, type Selection } from '../state/selection';
-
-const NAV_TITLE_KEYS = {
-  today: 'view.today',
-  'this-week': 'view.thisWeek',
-  inbox: 'view.inbox',
-  calendar: 'view.calendar',
-} as const;
 
 /** The header title: a fixed view's name, or the entity's title with a fallback. */
 export function headerTitle(
@@ -19,7 +13,7 @@ export function headerTitle(
 ): string {
   switch (selection.type) {
     case 'nav':
-      return translate(NAV_TITLE_KEYS[selection.id]);
+      return translate(fixedView(selection.id).titleKey);
     case 'area':
       return lookup.getAreaById(selection.id)?.title ?? translate('view.area');
     case 'project':

@@ -1,10 +1,11 @@
 import type { TaskStatus } from '../platform';
 import { parseDateString } from '../text/dates';
 import { isTaskStatus } from '../text/statuses';
+import { FIXED_VIEWS, type FixedViewId } from './fixed-views';
 
-/** The views a link may show by name. */
-export const LINK_VIEWS = ['today', 'this-week', 'inbox', 'calendar', 'no-area'] as const;
-export type LinkView = (typeof LINK_VIEWS)[number];
+/** The views a link may show by name: the fixed views by id, and the No Area folder. */
+export type LinkView = FixedViewId | 'no-area';
+export const LINK_VIEWS: readonly LinkView[] = [...FIXED_VIEWS.map((view) => view.id), 'no-area'];
 
 /** What a `new` link asks for; each field only when it was usable. */
 export interface NewTaskLinkOptions {

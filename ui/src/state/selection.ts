@@ -1,4 +1,6 @@
-export type NavViewId = 'today' | 'this-week' | 'inbox' | 'calendar';
+import type { FixedViewId } from '../rules/fixed-views';
+
+export type NavViewId = FixedViewId;
 
 /** What the main view shows. */
 export type Selection =
