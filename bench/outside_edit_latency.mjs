@@ -102,11 +102,12 @@ async function coldStart(session, profile) {
             requestAnimationFrame(() => {
               const origin = performance.timeOrigin;
               const navigation = performance.getEntriesByType('navigation')[0];
-              // The largest answer read by address is the task list.
+              // The last answer read by address before the paint is the task list; the
+              // page scheme's responses may carry no timing, and then the mark is left out.
               const answers = performance
                 .getEntriesByType('resource')
-                .filter((entry) => entry.initiatorType === 'xmlhttprequest')
-                .sort((a, b) => b.encodedBodySize - a.encodedBodySize);
+                .filter((entry) => entry.initiatorType === 'xmlhttprequest' && entry.responseEnd > 0)
+                .sort((a, b) => b.responseEnd - a.responseEnd);
               resolve({
                 painted: origin + performance.now(),
                 pageStarted: origin,
@@ -219,7 +220,8 @@ try {
   report('cold start to first Today row', startMillis);
   console.log('  where the time goes (median ms from the launch):');
   for (const [mark, values] of Object.entries(marks))
-    console.log(`    ${mark.padEnd(32)} ${percentile(values, 50).toFixed(0).padStart(6)}`);
+    if (values.every(Number.isFinite))
+      console.log(`    ${mark.padEnd(32)} ${percentile(values, 50).toFixed(0).padStart(6)}`);
   report('outside edit to updated row', latencies);
   console.log(`process tree PSS at rest, Inbox shown    ${(pssKiB / 1024).toFixed(0)} MiB`);
 } finally {
