@@ -1,9 +1,11 @@
 #!/usr/bin/env node
 // Drives the real pellix-desktop (Xvfb) on a generated vault of 10,000 tasks and reports:
-// - cold start: launch until the Today view has painted its first task row;
+// - cold start: launch until the Today view has painted its first task row, and where that
+//   time goes (the program's log lines and the page's own timings, median of each mark);
 // - outside edit: another program rewrites a task file, until the row on screen shows the
 //   new title (watcher quiet period, re-read, event, page update and paint), median and p99;
-// - the proportional memory (PSS) of the program's whole process tree at rest.
+// - the proportional memory (PSS) of the program's whole process tree at rest, with the
+//   Inbox showing every task, in a launch where the benchmark calls nothing from the page.
 // Usage: node bench/outside_edit_latency.mjs [tasks] [edits] [starts]
 // Needs a build (build/src/shell/pellix-desktop, build/bench/generate_vault, ui/dist) and the
 // end-to-end test packages (tests/e2e/node_modules).
@@ -12,7 +14,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { App, Session, repoRoot, sleep, waitFor } from '../tests/e2e/harness.js';
-import { report as printFigure } from './support/stats.mjs';
+import { percentile, report as printFigure } from './support/stats.mjs';
 
 const taskCount = Number(process.argv[2] ?? 10000);
 const edits = Number(process.argv[3] ?? 30);
@@ -75,27 +77,83 @@ function generate(profile) {
   };
 }
 
+// The time of the first log line that includes `text`, by the log's own clock (UTC, ms).
+function loggedAt(log, text) {
+  const line = log.split('\n').find((entry) => entry.includes(text));
+  const stamp = line && /^\[([^\]]+Z)\]/.exec(line)?.[1];
+  return stamp ? Date.parse(stamp) : NaN;
+}
+
 // Launch until the first task row of the start view is in the document and painted. The
 // page's own clock dates the paint: rows already there when the debugger attaches are dated
-// by the frame that found them, an upper bound.
+// by the frame that found them, an upper bound. The marks say where the time went, each
+// from the launch: the program's set-up begins, the vault scan starts and ends, the web
+// engine starts the page, the page's scripts have run, the task list reaches the page.
 async function coldStart(session, profile) {
   const app = new App(session, profile, USER_LOG_LEVEL);
   const launchedAt = Date.now();
   await app.start();
   const page = app.pages.main;
-  const paintedAt = await page.evaluate(
+  const timings = await page.evaluate(
     () =>
       new Promise((resolve) => {
         const check = () => {
           if (document.querySelector('[data-testid="task-row"]')) {
-            requestAnimationFrame(() => resolve(performance.timeOrigin + performance.now()));
+            requestAnimationFrame(() => {
+              const origin = performance.timeOrigin;
+              const navigation = performance.getEntriesByType('navigation')[0];
+              // The last answer read by address before the paint is the task list; the
+              // page scheme's responses may carry no timing, and then the mark is left out.
+              const answers = performance
+                .getEntriesByType('resource')
+                .filter((entry) => entry.initiatorType === 'xmlhttprequest' && entry.responseEnd > 0)
+                .sort((a, b) => b.responseEnd - a.responseEnd);
+              resolve({
+                painted: origin + performance.now(),
+                pageStarted: origin,
+                scriptsRun: origin + navigation.domContentLoadedEventEnd,
+                listArrived: answers.length ? origin + answers[0].responseEnd : NaN,
+              });
+            });
           } else requestAnimationFrame(check);
         };
         check();
       }),
   );
   const title = await page.$eval('[data-testid="header-title"]', (el) => el.textContent);
-  return { app, millis: paintedAt - launchedAt, title };
+  const since = (at) => at - launchedAt;
+  const marks = {
+    'program set-up begins': since(loggedAt(app.log, 'Application starting up')),
+    'vault scan starts': since(loggedAt(app.log, 'Initializing vault from preferences')),
+    'vault scan ends': since(loggedAt(app.log, 'Vault scan ended after')),
+    'web engine starts the page': since(timings.pageStarted),
+    "page's scripts have run": since(timings.scriptsRun),
+    'task list in the page': since(timings.listArrived),
+    'first row painted': since(timings.painted),
+  };
+  return { app, millis: since(timings.painted), marks, title };
+}
+
+// Launches once more and measures memory with the Inbox showing every task: the
+// benchmark clicks the Inbox as a user would, calls nothing in the page, and leaves the
+// debugger before measuring.
+async function restingMemory(session, profile) {
+  const app = new App(session, profile, USER_LOG_LEVEL);
+  await app.start([], { bridge: false });
+  try {
+    const page = app.pages.main;
+    await waitFor('the first rows', () => page.$('[data-testid="task-row"]'));
+    await page.click('[data-testid="nav-inbox"]');
+    // The page holds the whole task list once any row shows: it arrives in one answer.
+    await waitFor('the Inbox', () =>
+      page.$('[data-testid="inbox-view"] [data-testid="task-row"]'),
+    );
+    await app.disconnect();
+    await sleep(5000); // at rest: start-up work done
+    return treePssKiB(app.child.pid);
+  } finally {
+    await app.stop();
+  }
 }
 
 const session = await Session.start();
@@ -106,24 +164,24 @@ try {
 
   // One launch to warm the file cache, then the measured ones.
   const startMillis = [];
+  const marks = {};
   for (let run = 0; run <= starts; run++) {
     const started = await coldStart(session, profile);
-    if (run > 0) startMillis.push(started.millis);
-    if (run < starts) await started.app.stop();
-    else app = started.app;
+    if (run > 0) {
+      startMillis.push(started.millis);
+      for (const [mark, millis] of Object.entries(started.marks)) (marks[mark] ??= []).push(millis);
+    }
+    await started.app.stop();
     if (run === starts) console.log(`start view: ${started.title}`);
   }
+  const pssKiB = await restingMemory(session, profile);
 
+  app = (await coldStart(session, profile)).app;
   const page = app.pages.main;
-  await waitFor(
-    'the tasks loaded',
-    async () => (await app.invoke('main', 'list_tasks')).value.length === taskCount,
-  );
-  await sleep(5000); // at rest: start-up work done
-  const pssKiB = treePssKiB(app.child.pid);
-
   await page.click('[data-testid="nav-inbox"]');
-  await waitFor('the Inbox rows', () => page.$('[data-testid="task-row"]'));
+  await waitFor('the Inbox rows', () =>
+    page.$('[data-testid="inbox-view"] [data-testid="task-row"]'),
+  );
   const ids = await page.$$eval('[data-testid="task-row"]', (rows) =>
     rows.slice(0, 5).map((row) => row.getAttribute('data-task-id')),
   );
@@ -160,8 +218,12 @@ try {
 
   console.log(`${taskCount} tasks, ${edits} outside edits`);
   report('cold start to first Today row', startMillis);
+  console.log('  where the time goes (median ms from the launch):');
+  for (const [mark, values] of Object.entries(marks))
+    if (values.every(Number.isFinite))
+      console.log(`    ${mark.padEnd(32)} ${percentile(values, 50).toFixed(0).padStart(6)}`);
   report('outside edit to updated row', latencies);
-  console.log(`process tree PSS at rest                 ${(pssKiB / 1024).toFixed(0)} MiB`);
+  console.log(`process tree PSS at rest, Inbox shown    ${(pssKiB / 1024).toFixed(0)} MiB`);
 } finally {
   await app?.stop();
   await session.stop();

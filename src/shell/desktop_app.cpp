@@ -216,7 +216,7 @@ void DesktopApp::attachChannel(AppPage& page, Bridge& bridge) {
     page.setWebChannel(channel);
 }
 
-ShellWindow* DesktopApp::createWindow(const WindowSpec& spec, const QString& page) {
+ShellWindow* DesktopApp::createWindow(const WindowSpec& spec, const QString& page, bool load) {
     AppPage* appPage = createPage(nullptr);
     auto* window = new ShellWindow(spec, appPage);
     appPage->setParent(window);
@@ -224,7 +224,8 @@ ShellWindow* DesktopApp::createWindow(const WindowSpec& spec, const QString& pag
         new Bridge(router_, *operations_, windows_, *window, answers_, &startupScan_, window);
     attachChannel(*appPage, *bridge);
     windows_.add(window, bridge);
-    appPage->setUrl(origin_.page(page));
+    if (load)
+        appPage->setUrl(origin_.page(page));
     return window;
 }
 
@@ -235,6 +236,10 @@ void DesktopApp::reloadPage(ShellWindow& window) {
     QWebEnginePage* old = window.page();
     if (!bridge || !old)
         return;
+    if (&window == quickPane_ && !quickPanePage_.isEmpty()) {
+        loadQuickPane();  // never loaded yet: its first load is fresh
+        return;
+    }
     log::info(kTarget, "Loading the {} page afresh", window.label().toStdString());
     AppPage* fresh = createPage(&window);
     fresh->setBackgroundColor(old->backgroundColor());
@@ -255,12 +260,20 @@ void DesktopApp::watchMainPage() {
     // navigation that is let through holds the links back.
     if (auto* page = qobject_cast<AppPage*>(main_->page()))
         page->onLeavingDocument = [this] { links_.pageGone(); };
-    connect(main_->page(), &QWebEnginePage::loadFinished, this, [](bool ok) {
+    connect(main_->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok)
             log::info(kTarget, "Main page loaded");
         else
             log::error(kTarget, "Main page failed to load");
+        loadQuickPane();
     });
+}
+
+void DesktopApp::loadQuickPane() {
+    if (quickPanePage_.isEmpty() || !quickPane_)
+        return;
+    log::debug(kTarget, "Loading the quick entry page");
+    quickPane_->page()->setUrl(std::exchange(quickPanePage_, {}));
 }
 
 std::expected<void, std::string> DesktopApp::createQuickPane() {
@@ -272,11 +285,16 @@ std::expected<void, std::string> DesktopApp::createQuickPane() {
          .resizable = false,
          .transparent = true,
          .alwaysOnTop = true},
-        QStringLiteral("quick-pane.html"));
+        QStringLiteral("quick-pane.html"), /*load=*/quickEntryLaunch_);
     if (!quickPane_)
         return std::unexpected(std::string("Failed to create quick pane window: no window"));
+    if (!quickEntryLaunch_)
+        quickPanePage_ = origin_.page(QStringLiteral("quick-pane.html"));
     // A compositing manager may start or stop while we run: the form is chosen at each show.
-    quickPane_->onShowing = [this] { fitQuickPaneToCompositing(); };
+    quickPane_->onShowing = [this] {
+        loadQuickPane();
+        fitQuickPaneToCompositing();
+    };
     fitQuickPaneToCompositing();
     quickPane_->centreOnPrimaryScreen();
     // Shown by the shortcut, the window asks for the focus by the time of that press.

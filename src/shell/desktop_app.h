@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -45,13 +46,15 @@ class DesktopApp : public QObject {
     void closeMainWindowOrQuit();
 
   private:
-    ShellWindow* createWindow(const WindowSpec& spec, const QString& page);
+    // `load` false leaves the page to be loaded later, by `loadQuickPane`.
+    ShellWindow* createWindow(const WindowSpec& spec, const QString& page, bool load = true);
     AppPage* createPage(QObject* parent);
     void attachChannel(AppPage& page, Bridge& bridge);
     void reloadPage(ShellWindow& window);
     void watchMainPage();
     std::expected<void, std::string> createQuickPane();
     void fitQuickPaneToCompositing();
+    void loadQuickPane();
     void installDesktopShortcuts();
     bool closeMainWindow();
     void onSecondLaunch(const QStringList& arguments, const ActivationToken& token);
@@ -81,6 +84,9 @@ class DesktopApp : public QObject {
     std::unique_ptr<DesktopShortcuts> desktopShortcuts_;
     ShellWindow* main_ = nullptr;
     ShellWindow* quickPane_ = nullptr;
+    // The quick entry page, until it is loaded: after the main page, so that both renderers
+    // do not start at once, or as soon as the window shows.
+    QUrl quickPanePage_;
     bool closing_ = false;
 };
 

@@ -124,7 +124,7 @@ export class Session {
       bus.once('exit', () => reject(new Error('dbus-daemon ended')));
     });
     this.#spawn('openbox', ['--sm-disable']);
-    await sleep(500);
+    await waitFor('the window manager', () => this.windowManagerRuns());
     // The system opener, recorded instead of starting a browser.
     const bin = join(this.root, 'bin');
     mkdirSync(bin);
@@ -157,6 +157,12 @@ export class Session {
       compositor.kill('SIGTERM');
       await waitFor('the compositing manager gone', async () => !(await this.compositing()));
     };
+  }
+
+  /** Whether a window manager runs: it names its check window on the root window. */
+  async windowManagerRuns() {
+    const check = await this.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK').catch(() => '');
+    return /window id # 0x/.test(check);
   }
 
   /** Whether xcompmgr runs: it names the window that holds the compositing selection. */
@@ -204,8 +210,14 @@ export class Session {
   }
 
   async stop() {
-    for (const child of this.processes.reverse()) child.kill('SIGTERM');
-    await sleep(200);
+    const exits = this.processes.reverse().map((child) =>
+      child.exitCode !== null || child.signalCode !== null
+        ? null
+        : new Promise((resolveExit) => child.once('exit', resolveExit)),
+    );
+    for (const child of this.processes) child.kill('SIGTERM');
+    // Gone before their files are: a bound catches one that ignores the signal.
+    await Promise.race([Promise.all(exits), sleep(5000)]);
     rmSync(this.root, { recursive: true, force: true });
   }
 }
@@ -316,8 +328,11 @@ export class App {
     return env;
   }
 
-  /** Starts the program and connects to both pages. */
-  async start(args = []) {
+  /**
+   * Starts the program and connects to both pages; `bridge: false` leaves the pages' bridge
+   * alone (no `invoke`), so that the page holds nothing the tests put there.
+   */
+  async start(args = [], { bridge = true } = {}) {
     this.port = await freePort();
     this.startedAt = Date.now();
     this.child = track(
@@ -334,11 +349,11 @@ export class App {
         r(this.exited);
       }),
     );
-    await this.connect();
+    await this.connect({ bridge });
     return this;
   }
 
-  async connect() {
+  async connect({ bridge = true } = {}) {
     const browserURL = `http://127.0.0.1:${this.port}`;
     this.browser = await waitFor(
       'the debugging port',
@@ -358,7 +373,7 @@ export class App {
       await waitFor(`the ${label} page loaded`, () =>
         page.evaluate(() => document.readyState === 'complete'),
       );
-      await attachToBridge(page);
+      if (bridge) await attachToBridge(page);
       this.pages[label] = page;
     }
   }

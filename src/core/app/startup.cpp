@@ -23,24 +23,8 @@ std::expected<void, std::string> run_startup(AppContext& context, const StartupH
             return std::unexpected(installed.error());
     }
 
-    const auto first = load_preferences_quietly(context.platform);
-    const std::string shortcut = first && first->quick_pane_shortcut
-                                     ? *first->quick_pane_shortcut
-                                     : std::string(kDefaultQuickPaneShortcut);
-    log::info(kTarget, "Registering quick pane shortcut: {}", shortcut);
-    // A shortcut that cannot be registered must not stop the program: the user fixes it in
-    // the settings dialog, which needs a running program.
-    if (auto registered = context.quick_pane.register_shortcut(shortcut); !registered)
-        log::error(kTarget, "{}", registered.error());
-
-    log::debug(kTarget, "Creating quick pane as standard window");
-    if (hooks.create_quick_pane) {
-        if (auto created = hooks.create_quick_pane(); !created)
-            log::error(kTarget, "Failed to create quick pane: {}", created.error());
-        else
-            log::info(kTarget, "Quick pane window created (hidden)");
-    }
-
+    // The vault's scan starts first: on a large vault it is the longest part of start-up,
+    // and it runs on its own thread while the windows and the web engine start.
     const auto prefs = load_preferences_quietly(context.platform);
     if (prefs && is_set(prefs->tasks_dir) && is_set(prefs->projects_dir) &&
         is_set(prefs->areas_dir)) {
@@ -65,6 +49,23 @@ std::expected<void, std::string> run_startup(AppContext& context, const StartupH
         log::info(kTarget,
                   "Vault not configured - user needs to set directory paths in preferences");
     }
+    const std::string shortcut = prefs && prefs->quick_pane_shortcut
+                                     ? *prefs->quick_pane_shortcut
+                                     : std::string(kDefaultQuickPaneShortcut);
+    log::info(kTarget, "Registering quick pane shortcut: {}", shortcut);
+    // A shortcut that cannot be registered must not stop the program: the user fixes it in
+    // the settings dialog, which needs a running program.
+    if (auto registered = context.quick_pane.register_shortcut(shortcut); !registered)
+        log::error(kTarget, "{}", registered.error());
+
+    log::debug(kTarget, "Creating quick pane as standard window");
+    if (hooks.create_quick_pane) {
+        if (auto created = hooks.create_quick_pane(); !created)
+            log::error(kTarget, "Failed to create quick pane: {}", created.error());
+        else
+            log::info(kTarget, "Quick pane window created (hidden)");
+    }
+
     return {};
 }
 

@@ -21,10 +21,10 @@ struct StartupHooks {
     std::function<void(std::function<void()> scan)> run_vault_scan = nullptr;
 };
 
-// Runs the set-up step on the UI thread: shortcut service, preferences, quick entry shortcut
-// and window, then the vault when the preferences name all three directories (scanned where
-// `run_vault_scan` says). Only a failure to install the shortcut service is returned;
-// everything else is logged and start-up goes on.
+// Runs the set-up step on the UI thread: shortcut service, preferences, the vault when the
+// preferences name all three directories (scanned where `run_vault_scan` says, first so that
+// it overlaps the rest), then the quick entry shortcut and window. Only a failure to install the
+// shortcut service is returned; everything else is logged and start-up goes on.
 std::expected<void, std::string> run_startup(AppContext& context, const StartupHooks& hooks);
 
 }  // namespace pellix

@@ -35,8 +35,7 @@ nlohmann::json parseArgs(const QString& text, std::string& error) {
 }  // namespace
 
 Bridge::Bridge(const CommandRouter& router, PlatformOperations& operations, WindowRegistry& windows,
-               ShellWindow& window, BulkAnswers* answers, const StartupScan* startup,
-               QObject* parent)
+               ShellWindow& window, BulkAnswers* answers, StartupScan* startup, QObject* parent)
     : QObject(parent),
       router_(router),
       operations_(operations),
@@ -82,20 +81,26 @@ void Bridge::invoke(int callId, const QString& command, const QString& argsJson)
             answer(callId, operations_.run(window_, name, args));
         return;
     }
-    if (startup_)
-        startup_->wait();
     auto prepared = router_.prepare(name, args);
     if (!prepared) {
         answer(callId, false, json_text(prepared.error()));
         return;
     }
     const CommandSpec* spec = *prepared;
+    QPointer<Bridge> self(this);
     if (spec->runs == RunsOn::UiThread) {
-        // Calls arrive on the main thread one by one, so running here keeps their order.
-        answer(callId, CommandRouter::run_text(*spec, args));
+        // Vault commands wait for the first scan, queued in arrival order; the worker's
+        // commands (preferences, recovery) do not touch the vault and need not wait.
+        auto run = [self, spec, args, callId] {
+            if (self)
+                self->answer(callId, CommandRouter::run_text(*spec, args));
+        };
+        if (startup_)
+            startup_->whenScanned(std::move(run));
+        else
+            run();
         return;
     }
-    QPointer<Bridge> self(this);
     QThreadPool::globalInstance()->start([self, spec, args, callId] {
         TextResult result = CommandRouter::run_text(*spec, args);
         QMetaObject::invokeMethod(

@@ -24,10 +24,10 @@ class WindowRegistry;
 class Bridge : public QObject {
     Q_OBJECT
   public:
-    // Without `answers` every answer goes through the channel. Core commands wait for
-    // `startup`'s scan when there is one.
+    // Without `answers` every answer goes through the channel. Core commands wait, queued,
+    // for `startup`'s scan when there is one.
     Bridge(const CommandRouter& router, PlatformOperations& operations, WindowRegistry& windows,
-           ShellWindow& window, BulkAnswers* answers, const StartupScan* startup, QObject* parent);
+           ShellWindow& window, BulkAnswers* answers, StartupScan* startup, QObject* parent);
 
     // Starts a call; the answer arrives as `settled` with the same id.
     Q_INVOKABLE void invoke(int callId, const QString& command, const QString& argsJson);
@@ -52,7 +52,7 @@ class Bridge : public QObject {
     WindowRegistry& windows_;
     ShellWindow& window_;
     BulkAnswers* answers_;
-    const StartupScan* startup_;
+    StartupScan* startup_;
 };
 
 }  // namespace pellix::shell
