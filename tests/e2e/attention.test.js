@@ -59,7 +59,7 @@ describe('files that need attention', () => {
         good.replace('title: Book dentist check-up', 'title: Dentist: book a check-up'),
       );
 
-      await waitForText(page, 'nav-attention', '1 file could not be read');
+      await waitForText(page, 'nav-attention', '1 file needs attention');
       await waitFor(
         'the task gone from the inbox',
         async () => !(await rowTitles(page)).includes('Book dentist check-up'),
@@ -120,7 +120,7 @@ describe('files that need attention', () => {
       await waitFor('the marked task in the inbox', async () =>
         (await rowTitles(page)).includes('Marked by its editor'),
       );
-      await waitForText(page, 'nav-attention', '3 files could not be read');
+      await waitForText(page, 'nav-attention', '3 files need attention');
       await click(page, 'nav-attention');
       await page.waitForSelector(byTestId('attention-dialog'), { visible: true });
       const listed = await waitFor('the three files', async () => {
@@ -175,7 +175,7 @@ describe('files that need attention', () => {
     try {
       await app.start();
       const page = app.pages.main;
-      await waitForText(page, 'nav-attention', '1 file could not be read');
+      await waitForText(page, 'nav-attention', '1 file needs attention');
       await click(page, 'nav-attention');
       const listed = await waitFor('the listed file', async () => (await listedFiles(page))[0]);
       assert.match(listed.reason, /more than 10,000 files/);

@@ -101,6 +101,13 @@ void register_vault_read_commands(CommandRouter& router, VaultManager& vault) {
                 [&vault](const nlohmann::json& args) {
                     return vault_answer(vault.get_task(args["id"].get<std::string>()));
                 }});
+    router.add({"get_task_conflict",
+                {{"id", ArgType::String}, {"copyId", ArgType::String}},
+                RunsOn::UiThread,
+                [&vault](const nlohmann::json& args) {
+                    return vault_answer(vault.get_task_conflict(args["id"].get<std::string>(),
+                                                                args["copyId"].get<std::string>()));
+                }});
     router.add({"get_project",
                 {{"id", ArgType::String}},
                 RunsOn::UiThread,

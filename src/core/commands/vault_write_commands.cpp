@@ -61,6 +61,15 @@ void register_vault_write_commands(CommandRouter& router, VaultManager& vault, P
                 record_handler<ProjectUpdate>(
                     "update", "update_project",
                     [writer](const ProjectUpdate& u) { return writer->update_project(u); })});
+    router.add(
+        {"resolve_task_conflict",
+         {{"id", ArgType::String}, {"copyId", ArgType::String}, {"take", ArgType::StringList}},
+         RunsOn::UiThread,
+         [writer](const nlohmann::json& args) {
+             return vault_answer(writer->resolve_task_conflict(
+                 args["id"].get<std::string>(), args["copyId"].get<std::string>(),
+                 args["take"].get<std::vector<std::string>>()));
+         }});
     router.add({"delete_task",
                 {{"id", ArgType::String}, {"permanent", ArgType::Boolean}},
                 RunsOn::UiThread,

@@ -7,7 +7,7 @@
 namespace pellix {
 
 // Registers the vault write commands: create_task, create_project, update_task,
-// update_project and delete_task.
+// update_project, resolve_task_conflict and delete_task.
 void register_vault_write_commands(CommandRouter& router, VaultManager& vault, Platform& platform);
 
 }  // namespace pellix

@@ -131,6 +131,13 @@ nlohmann::ordered_json to_json(const Task& task) {
     j["area"] = optional_json(task.area);
     j["project"] = optional_json(task.project);
     j["body"] = task.body;
+    j["conflicts"] = nlohmann::ordered_json::array();
+    for (const TaskConflict& conflict : task.conflicts)
+        j["conflicts"].push_back({{"copyId", conflict.copy_id},
+                                  {"copyPath", conflict.copy_path},
+                                  {"engine", conflict.engine},
+                                  {"device", conflict.device},
+                                  {"date", conflict.date}});
     return j;
 }
 

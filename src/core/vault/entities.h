@@ -35,6 +35,18 @@ std::string_view entity_type_name(EntityKind kind);
 
 using OptionalText = std::optional<std::string>;
 
+// A sync engine's conflict copy of a task file, as its name tells it.
+struct TaskConflict {
+    std::string copy_id;
+    std::string copy_path;
+    std::string engine;
+    // Empty when the copy's name does not say.
+    std::string device;
+    std::string date;
+
+    friend bool operator==(const TaskConflict&, const TaskConflict&) = default;
+};
+
 // One task file.
 struct Task {
     std::string id;
@@ -50,6 +62,9 @@ struct Task {
     OptionalText area;
     OptionalText project;
     std::string body;
+    // Never read from the file: the vault fills it when it hands a record out. On a task, the
+    // conflict copies of its file; on a copy whose original is gone, the copy itself.
+    std::vector<TaskConflict> conflicts;
 
     friend bool operator==(const Task&, const Task&) = default;
 };

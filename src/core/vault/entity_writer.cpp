@@ -10,8 +10,10 @@
 #include "vault/entity_id.h"
 #include "vault/entity_parser.h"
 #include "vault/front_matter_edit.h"
+#include "vault/task_conflict_diff.h"
 #include "vault/utc_timestamp.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
@@ -164,6 +166,68 @@ std::expected<Record, VaultError> rewrite_entity(EntityKind kind, const Record& 
     return std::get<Record>(std::move(*entity));
 }
 
+// The file edit of a task update.
+EntityEdit task_edit(const TaskUpdate& update) {
+    EntityEdit edit;
+    edit.body = update.body;
+    edit.title = update.title;
+    edit.expected_title = update.expected_title;
+    edit.expected_body = update.expected_body;
+    FrontMatterChanges& changes = edit.changes;
+    if (update.title)
+        changes.push_back({"title", *update.title});
+    if (update.status)
+        changes.push_back({"status", std::string(to_string(*update.status))});
+    add_change(changes, "project", update.project);
+    add_change(changes, "area", update.area);
+    add_change(changes, "scheduled", update.scheduled);
+    add_change(changes, "due", update.due);
+    add_change(changes, "defer-until", update.defer_until);
+    return edit;
+}
+
+// The update that gives the original the copy's value of each field in `take` that differs;
+// a field the copy lacks is cleared. Only the differing fields are named, so the others keep
+// their lines.
+std::expected<TaskUpdate, VaultError> taken_from_copy(const Task& original, const Task& copy,
+                                                      const std::vector<std::string>& take) {
+    TaskUpdate update;
+    update.id = original.id;
+    for (const std::string& field : take) {
+        if (std::ranges::find(kConflictFields, std::string_view(field)) ==
+            std::end(kConflictFields))
+            return std::unexpected(VaultError::validation("take", "Unknown field: " + field));
+        OptionalText value = conflict_field_value(copy, field);
+        if (value == conflict_field_value(original, field))
+            continue;
+        const std::string text = value.value_or("");
+        if (field == "title") {
+            update.title = text;
+            update.expected_title = original.title;
+        } else if (field == "status") {
+            update.status = copy.status;
+        } else if (field == "scheduled") {
+            update.scheduled = text;
+        } else if (field == "due") {
+            update.due = text;
+        } else if (field == "deferUntil") {
+            update.defer_until = text;
+        } else if (field == "project") {
+            update.project = text;
+        } else if (field == "area") {
+            update.area = text;
+        } else if (field == "body") {
+            update.body = text;
+            update.expected_body = original.body;
+        }
+    }
+    return update;
+}
+
+bool changes_anything(const EntityEdit& edit) {
+    return !edit.changes.empty() || edit.body;
+}
+
 }  // namespace
 
 std::expected<Task, VaultError> EntityWriter::create_task(const CreateTaskOptions& options) {
@@ -248,23 +312,7 @@ std::expected<Task, VaultError> EntityWriter::update_task(const TaskUpdate& upda
         return std::unexpected(current.error());
     WritingScope writing(vault_);
 
-    EntityEdit edit;
-    edit.body = update.body;
-    edit.title = update.title;
-    edit.expected_title = update.expected_title;
-    edit.expected_body = update.expected_body;
-    FrontMatterChanges& changes = edit.changes;
-    if (update.title)
-        changes.push_back({"title", *update.title});
-    if (update.status)
-        changes.push_back({"status", std::string(to_string(*update.status))});
-    add_change(changes, "project", update.project);
-    add_change(changes, "area", update.area);
-    add_change(changes, "scheduled", update.scheduled);
-    add_change(changes, "due", update.due);
-    add_change(changes, "defer-until", update.defer_until);
-
-    auto task = rewrite_entity<Task>(EntityKind::Task, *current, edit);
+    auto task = rewrite_entity<Task>(EntityKind::Task, *current, task_edit(update));
     if (!task)
         return task;
     vault_.insert_task(*task);
@@ -300,6 +348,39 @@ std::expected<Project, VaultError> EntityWriter::update_project(const ProjectUpd
     vault_.insert_project(*project);
     log::info(kTarget, "Project updated: {}", project->id);
     return project;
+}
+
+std::expected<Task, VaultError> EntityWriter::resolve_task_conflict(
+    const std::string& id, const std::string& copy_id, const std::vector<std::string>& take) {
+    log::debug(kTarget, "Resolving the conflict of task {} with copy {}", id, copy_id);
+    auto diff = vault_.get_task_conflict(id, copy_id);
+    if (!diff)
+        return std::unexpected(diff.error());
+    const Task& original = diff->original;
+    const Task& copy = diff->copy;
+    auto update = taken_from_copy(original, copy, take);
+    if (!update)
+        return std::unexpected(update.error());
+    // One writing scope for both files: the watcher sees the resolution whole.
+    WritingScope writing(vault_);
+
+    Task resolved = original;
+    if (const EntityEdit edit = task_edit(*update); changes_anything(edit)) {
+        auto task = rewrite_entity<Task>(EntityKind::Task, original, edit);
+        if (!task)
+            return task;
+        vault_.insert_task(*task);
+        resolved = std::move(*task);
+    }
+    // The original holds the chosen values before the copy goes; a copy that cannot be moved
+    // stays, still linked, and the resolution can simply be made again.
+    if (auto trashed = platform_.move_to_trash(path_from_utf8(copy.path)); !trashed)
+        return std::unexpected(
+            VaultError::write_error(copy.path, "Failed to move to trash: " + trashed.error()));
+    vault_.remove_task_by_path(copy.path);
+    log::info(kTarget, "Conflict resolved: {} kept, copy {} trashed", resolved.path, copy.path);
+    // As handed out: with the copies still waiting their turn.
+    return vault_.get_task(resolved.id);
 }
 
 std::expected<void, VaultError> EntityWriter::delete_task(const std::string& id, bool permanent) {

@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <string>
+#include <vector>
 
 namespace pellix {
 
@@ -27,6 +28,13 @@ class EntityWriter {
 
     // Changes the given fields of a project file and returns the project as read back.
     std::expected<Project, VaultError> update_project(const ProjectUpdate& update);
+
+    // Resolves a sync conflict in one step: the fields named in `take` (wire names, see
+    // kConflictFields) get the copy's values in the original's file, by the same in-place edit
+    // as update_task, and the copy moves to the recycle bin. Returns the task as read back.
+    std::expected<Task, VaultError> resolve_task_conflict(const std::string& id,
+                                                          const std::string& copy_id,
+                                                          const std::vector<std::string>& take);
 
     // Deletes a task file, or moves it to the recycle bin when `permanent` is false.
     std::expected<void, VaultError> delete_task(const std::string& id, bool permanent);

@@ -5,7 +5,9 @@
 #include "vault/front_matter.h"
 #include "vault/yaml_document.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace pellix {
 namespace {
@@ -30,6 +32,10 @@ std::string_view reason_name(SkippedFile::Reason reason) {
             return "overLimit";
         case SkippedFile::Reason::InvalidIgnorePattern:
             return "invalidIgnorePattern";
+        case SkippedFile::Reason::MergeConflict:
+            return "mergeConflict";
+        case SkippedFile::Reason::SyncConflict:
+            return "syncConflict";
     }
     return "unreadable";
 }
@@ -49,6 +55,23 @@ void place_yaml_error(SkippedFile& out, const std::string& error) {
     } else {
         out.message = error;
     }
+}
+
+// The file line (counted from 1) of the first merge conflict marker in the front matter, 0
+// when there is none. The front matter starts on the file's second line.
+int merge_marker_line(std::string_view front_matter) {
+    int line = 2;
+    for (std::size_t start = 0; start < front_matter.size(); ++line) {
+        const std::size_t end = std::min(front_matter.find('\n', start), front_matter.size());
+        const std::string_view text = front_matter.substr(start, end - start);
+        for (const std::string_view marker : {"<<<<<<<", "=======", ">>>>>>>"})
+            if (text.starts_with(marker) &&
+                (text.size() == marker.size() || text[marker.size()] == ' ' ||
+                 text[marker.size()] == '\r'))
+                return line;
+        start = end + 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -77,6 +100,14 @@ SkippedFile explain_skipped_file(EntityKind kind, const std::string& path,
     const SplitFile split = split_front_matter(*text);
     if (!split.front_matter) {
         out.reason = SkippedFile::Reason::NoFrontMatter;
+        return out;
+    }
+    if (const int line = merge_marker_line(*split.front_matter); line != 0) {
+        // A merge left both sides in the file: the YAML reader's complaint would hide that.
+        out.reason = SkippedFile::Reason::MergeConflict;
+        out.message = "unresolved merge conflict";
+        out.line = line;
+        out.column = 1;
         return out;
     }
     auto document = YamlDocument::parse(*split.front_matter);

@@ -22,6 +22,8 @@ struct SkippedFile {
         TooLarge,              // larger than any text file that is read
         OverLimit,             // past the number of files read per directory
         InvalidIgnorePattern,  // not a file: an ignore pattern that does not compile
+        MergeConflict,         // the front matter holds a merge's conflict markers
+        SyncConflict,          // held, as a sync engine's conflict copy of the task in `message`
     };
     Reason reason = Reason::Unreadable;
     // The file; for an invalid ignore pattern, the pattern; for a name that is not UTF-8, the

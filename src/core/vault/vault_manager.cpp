@@ -33,6 +33,8 @@ void put(Maps& maps, Record record) {
         if (it->second != record.id)
             maps.by_id.erase(it->second);
     maps.id_by_path[record.path] = record.id;
+    if constexpr (std::is_same_v<Record, Task>)
+        maps.conflicts.note(record.path);
     std::string id = record.id;
     maps.by_id.insert_or_assign(std::move(id), std::move(record));
 }
@@ -51,6 +53,53 @@ std::vector<Record> values(const Maps& maps) {
     out.reserve(sorted.size());
     for (const Record* record : sorted)
         out.push_back(*record);
+    return out;
+}
+
+// The original a conflict copy's record stands in for: its original is held and is no copy
+// itself (a copy of a copy stays listed, so nothing disappears behind a hidden record).
+template <typename Maps>
+const ConflictLinks::Link* held_original_of(const Maps& maps, const std::string& path) {
+    const ConflictLinks::Link* link = maps.conflicts.copy_link(path);
+    if (!link || !maps.id_by_path.contains(link->original_path) ||
+        maps.conflicts.copy_link(link->original_path))
+        return nullptr;
+    return link;
+}
+
+TaskConflict conflict_of(const Task& copy, const ConflictLinks::Link& link) {
+    return {.copy_id = copy.id,
+            .copy_path = copy.path,
+            .engine = link.name.engine,
+            .device = link.name.device,
+            .date = link.name.date};
+}
+
+// A task as it is handed out: with the conflict copies of its file, or, for a copy whose
+// original is gone, itself.
+template <typename Maps>
+Task published(const Maps& maps, const Task& record) {
+    Task out = record;
+    if (const ConflictLinks::Link* self = maps.conflicts.copy_link(record.path)) {
+        if (!held_original_of(maps, record.path))
+            out.conflicts.push_back(conflict_of(record, *self));
+        return out;
+    }
+    if (const auto* copies = maps.conflicts.copies_of(record.path))
+        for (const std::string& path : *copies)
+            if (const auto id = maps.id_by_path.find(path); id != maps.id_by_path.end())
+                out.conflicts.push_back(
+                    conflict_of(maps.by_id.at(id->second), *maps.conflicts.copy_link(path)));
+    return out;
+}
+
+// The listed tasks, ordered by path, as they are handed out.
+template <typename Maps>
+std::vector<Task> task_values(const Maps& maps) {
+    std::vector<Task> out;
+    for (const Task& task : values<Task>(maps))
+        if (!held_original_of(maps, task.path))
+            out.push_back(published(maps, task));
     return out;
 }
 
@@ -118,6 +167,44 @@ bool carry_stamps(const Maps& held, Maps& fresh, std::uint64_t revision) {
     return changed;
 }
 
+// A task file's change also changes what its conflict partners show (an original's list of
+// copies, whether a copy is listed): they are stamped with it.
+template <typename Maps>
+void stamp_conflict_partners(Maps& maps, const std::string& path, std::uint64_t revision) {
+    if (const ConflictLinks::Link* link = maps.conflicts.copy_link(path))
+        if (const auto id = maps.id_by_path.find(link->original_path); id != maps.id_by_path.end())
+            stamp_put(maps, id->second, revision);
+    if (const auto* copies = maps.conflicts.copies_of(path))
+        for (const std::string& copy : *copies)
+            if (const auto id = maps.id_by_path.find(copy); id != maps.id_by_path.end())
+                stamp_put(maps, id->second, revision);
+}
+
+// After a rescan: the partners of every task put or removed at `revision`.
+template <typename Maps>
+void stamp_rescanned_partners(const Maps& held, Maps& fresh, std::uint64_t revision) {
+    std::vector<std::string> paths;
+    for (const auto& [id, stamp] : fresh.changed_at)
+        if (stamp == revision)
+            paths.push_back(fresh.by_id.at(id).path);
+    for (const auto& [id, stamp] : fresh.removed_at)
+        if (stamp == revision)
+            if (const auto it = held.by_id.find(id); it != held.by_id.end())
+                paths.push_back(it->second.path);
+    for (const std::string& path : paths)
+        stamp_conflict_partners(fresh, path, revision);
+}
+
+// patch for tasks, which also stamps the file's conflict partners when it changed.
+template <typename Maps>
+bool patch_task(Maps& maps, const std::string& path, std::optional<Entity> entity,
+                std::uint64_t revision) {
+    if (!patch<Task>(maps, path, std::move(entity), revision))
+        return false;
+    stamp_conflict_partners(maps, path, revision);
+    return true;
+}
+
 // Copies out what changed after `since`.
 template <typename Record, typename Maps>
 void collect_changes(const Maps& maps, std::uint64_t since, std::vector<Record>& changed,
@@ -131,6 +218,21 @@ void collect_changes(const Maps& maps, std::uint64_t since, std::vector<Record>&
             removed.push_back(id);
     std::ranges::sort(changed, std::less<>{},
                       [](const Record& r) -> const std::string& { return r.path; });
+}
+
+// The same for tasks, as they are handed out: a copy that its original now stands for is
+// gone for the reader.
+template <typename Maps>
+void collect_task_changes(const Maps& maps, std::uint64_t since, std::vector<Task>& changed,
+                          std::vector<std::string>& removed) {
+    std::vector<Task> raw;
+    collect_changes(maps, since, raw, removed);
+    for (const Task& task : raw) {
+        if (held_original_of(maps, task.path))
+            removed.push_back(task.id);
+        else
+            changed.push_back(published(maps, task));
+    }
 }
 
 // Ids removed are remembered up to this many; past it the oldest changes are forgotten and
@@ -294,6 +396,7 @@ std::uint64_t VaultManager::rescan_locked(const VaultConfig& config) {
 std::uint64_t VaultManager::replace_state_locked(State state) {
     const std::uint64_t next = revision_ + 1;
     carry_stamps(state_.tasks, state.tasks, next);
+    stamp_rescanned_partners(state_.tasks, state.tasks, next);
     carry_stamps(state_.projects, state.projects, next);
     carry_stamps(state_.areas, state.areas, next);
     state_ = std::move(state);
@@ -371,7 +474,7 @@ AppliedChanges VaultManager::apply_changes(const std::vector<FileChange>& change
             switch (read.kind) {
                 case EntityKind::Task:
                     changed |=
-                        patch<Task>(state_.tasks, read.path, std::move(read.read.entity), next);
+                        patch_task(state_.tasks, read.path, std::move(read.read.entity), next);
                     changed |= patch_skipped(state_.tasks, read.path, std::move(read.read.skipped));
                     break;
                 case EntityKind::Project:
@@ -408,6 +511,15 @@ std::expected<std::vector<SkippedFile>, VaultError> VaultManager::list_skipped_f
          {&state_.tasks.skipped, &state_.projects.skipped, &state_.areas.skipped})
         for (const auto& [path, file] : *skipped)
             out.push_back(file);
+    std::vector<SkippedFile> copies;
+    for (const auto& [path, id] : state_.tasks.id_by_path)
+        if (const ConflictLinks::Link* link = held_original_of(state_.tasks, path))
+            copies.push_back({.reason = SkippedFile::Reason::SyncConflict,
+                              .path = path,
+                              .message = link->original_path});
+    std::ranges::sort(copies, std::less<>{},
+                      [](const SkippedFile& file) -> const std::string& { return file.path; });
+    out.insert(out.end(), copies.begin(), copies.end());
     return out;
 }
 
@@ -427,7 +539,7 @@ std::expected<VaultChanges, VaultError> VaultManager::changes_since(
         out.full = true;
         return out;
     }
-    collect_changes(state_.tasks, *since, out.tasks, out.removed_tasks);
+    collect_task_changes(state_.tasks, *since, out.tasks, out.removed_tasks);
     collect_changes(state_.projects, *since, out.projects, out.removed_projects);
     collect_changes(state_.areas, *since, out.areas, out.removed_areas);
     return out;
@@ -444,7 +556,7 @@ std::expected<std::vector<Task>, VaultError> VaultManager::list_tasks() const {
     std::shared_lock guard(lock_);
     if (!config_)
         return std::unexpected(not_initialized());
-    return values<Task>(state_.tasks);
+    return task_values(state_.tasks);
 }
 
 std::expected<std::pair<std::uint64_t, std::vector<Task>>, VaultError> VaultManager::list_tasks_at()
@@ -452,7 +564,7 @@ std::expected<std::pair<std::uint64_t, std::vector<Task>>, VaultError> VaultMana
     std::shared_lock guard(lock_);
     if (!config_)
         return std::unexpected(not_initialized());
-    return std::pair(revision_, values<Task>(state_.tasks));
+    return std::pair(revision_, task_values(state_.tasks));
 }
 
 std::expected<std::vector<Project>, VaultError> VaultManager::list_projects() const {
@@ -485,7 +597,30 @@ std::expected<Task, VaultError> VaultManager::get_task(const std::string& id) co
     std::shared_lock guard(lock_);
     if (!config_)
         return std::unexpected(not_initialized());
-    return find_record<Task>(state_.tasks, EntityKind::Task, id);
+    auto task = find_record<Task>(state_.tasks, EntityKind::Task, id);
+    if (!task)
+        return task;
+    return published(state_.tasks, *task);
+}
+
+std::expected<TaskConflictDiff, VaultError> VaultManager::get_task_conflict(
+    const std::string& id, const std::string& copy_id) const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    auto original = find_record<Task>(state_.tasks, EntityKind::Task, id);
+    if (!original)
+        return std::unexpected(original.error());
+    const Task task = published(state_.tasks, *original);
+    if (copy_id == id || std::ranges::none_of(task.conflicts, [&](const TaskConflict& c) {
+            return c.copy_id == copy_id;
+        }))
+        return std::unexpected(
+            VaultError::validation("copyId", "Not a conflict copy of this task: " + copy_id));
+    auto copy = find_record<Task>(state_.tasks, EntityKind::Task, copy_id);
+    if (!copy)
+        return std::unexpected(copy.error());
+    return diff_task_conflict(task, *copy);
 }
 
 std::expected<Project, VaultError> VaultManager::get_project(const std::string& id) const {
@@ -550,7 +685,9 @@ void VaultManager::set_writing(bool value) {
 void VaultManager::insert_task(Task task) {
     std::unique_lock guard(lock_);
     stamp_put(state_.tasks, task.id, ++revision_);
+    const std::string path = task.path;
     put(state_.tasks, std::move(task));
+    stamp_conflict_partners(state_.tasks, path, revision_);
 }
 
 void VaultManager::insert_project(Project project) {
@@ -573,6 +710,7 @@ void VaultManager::remove_task_by_path(const std::string& path) {
     stamp_remove(state_.tasks, it->second, ++revision_);
     state_.tasks.by_id.erase(it->second);
     state_.tasks.id_by_path.erase(it);
+    stamp_conflict_partners(state_.tasks, path, revision_);
     forget_old_removals_locked();
 }
 

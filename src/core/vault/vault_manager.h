@@ -1,8 +1,10 @@
 #pragma once
 
+#include "vault/conflict_links.h"
 #include "vault/entities.h"
 #include "vault/file_change.h"
 #include "vault/skipped_file.h"
+#include "vault/task_conflict_diff.h"
 #include "vault/vault_error.h"
 
 #include <atomic>
@@ -101,7 +103,8 @@ class VaultManager {
     AppliedChanges apply_changes(const std::vector<FileChange>& changes);
 
     // The files of the three directories that are not held, and why, with the ignore
-    // patterns that do not compile first; files in path order.
+    // patterns that do not compile first; files in path order. Each task's conflict copy
+    // whose original is held follows, as `syncConflict`.
     std::expected<std::vector<SkippedFile>, VaultError> list_skipped_files() const;
 
     // Counts every change to the maps: writes, outside changes and rescans.
@@ -111,7 +114,9 @@ class VaultManager {
     // (with `full` set).
     std::expected<VaultChanges, VaultError> changes_since(std::optional<std::uint64_t> since) const;
 
-    // Every record of a kind, copied, in no defined order.
+    // Every record of a kind, copied, ordered by path. A task's sync conflict copy is not
+    // listed while its original is: the original carries it in `conflicts`. A copy whose
+    // original is gone is listed, carrying itself.
     std::expected<std::vector<Task>, VaultError> list_tasks() const;
     // The same, with the revision they are at, read together.
     std::expected<std::pair<std::uint64_t, std::vector<Task>>, VaultError> list_tasks_at() const;
@@ -122,6 +127,11 @@ class VaultManager {
     std::expected<Task, VaultError> get_task(const std::string& id) const;
     std::expected<Project, VaultError> get_project(const std::string& id) const;
     std::expected<Area, VaultError> get_area(const std::string& id) const;
+
+    // What a conflict copy of a task holds that the task does not; `validation` on `copyId`
+    // when the copy is not one of the task's conflicts.
+    std::expected<TaskConflictDiff, VaultError> get_task_conflict(const std::string& id,
+                                                                  const std::string& copy_id) const;
 
     // The whole current text of an entity's file ("task", "project" or "area").
     std::expected<std::string, VaultError> get_entity_raw_content(const std::string& entity_type,
@@ -152,6 +162,8 @@ class VaultManager {
         // the per-directory limit.
         std::map<std::string, SkippedFile> skipped;
         bool over_limit = false;
+        // Tasks only: the files named as sync conflict copies, linked to their originals.
+        ConflictLinks conflicts;
     };
     struct State {
         Maps<Task> tasks;

@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { Task } from '../platform';
 import { isFinishedTask } from '../rules/membership';
 import { CompletionCheckbox } from './CompletionCheckbox';
+import { ConflictMark } from './ConflictMark';
 import { RowTitleInput, type EditOutcome } from './RowTitleInput';
 import { TaskMeta } from './TaskMeta';
 
@@ -94,6 +95,7 @@ export const TaskRow = memo(function TaskRow({
           {task.title || t('task.untitled')}
         </span>
       )}
+      <ConflictMark conflicts={task.conflicts} />
       <TaskMeta
         task={task}
         contextName={contextName}

@@ -1,6 +1,7 @@
 import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { preferencesSaveMutation } from './preferences';
 import { projectUpdateMutation } from './project-writes';
+import { taskConflictResolveMutation } from './task-conflicts';
 import { taskCreateMutation, taskDeleteMutation, taskUpdateMutation } from './task-writes';
 
 export function useUpdateTask() {
@@ -26,4 +27,9 @@ export function useUpdateProject() {
 export function useSavePreferences() {
   const client = useQueryClient();
   return useMutation(preferencesSaveMutation(client));
+}
+
+export function useResolveTaskConflict() {
+  const client = useQueryClient();
+  return useMutation(taskConflictResolveMutation(client));
 }

@@ -12,7 +12,9 @@ import type {
   Project,
   ProjectUpdate,
   RecoveryError,
+  ConflictField,
   Task,
+  TaskConflictDiff,
   TaskUpdate,
   SkippedFile,
   VaultChanges,
@@ -115,6 +117,16 @@ export const CORE_COMMANDS = {
     'id',
     'permanent',
   ]),
+  getTaskConflict: command<[id: string, copyId: string], TaskConflictDiff, VaultError>()(
+    'get_task_conflict',
+    ['id', 'copyId'],
+  ),
+  /** The fields in `take` get the copy's values; the copy then goes to the recycle bin. */
+  resolveTaskConflict: command<
+    [id: string, copyId: string, take: ConflictField[]],
+    Task,
+    VaultError
+  >()('resolve_task_conflict', ['id', 'copyId', 'take']),
   getEntityRawContent: command<[entityType: EntityType, id: string], string, VaultError>()(
     'get_entity_raw_content',
     ['entityType', 'id'],

@@ -56,6 +56,7 @@ const tasks: Task[] = [
     area: null,
     project: '[[Website relaunch]]',
     body: '',
+    conflicts: [],
   },
 ];
 

@@ -42,6 +42,46 @@ export interface Task {
   /** Project reference in wiki-link form. */
   project: string | null;
   body: string;
+  /**
+   * The sync engines' conflict copies of this task's file; on a copy whose original is gone,
+   * the copy itself (its `copyId` is the task's own id).
+   */
+  conflicts: TaskConflict[];
+}
+
+/** A sync engine's conflict copy of a task file, as its name tells it. */
+export interface TaskConflict {
+  copyId: string;
+  copyPath: string;
+  /** "Syncthing", "Nextcloud" or "Dropbox". */
+  engine: string;
+  /** The device the copy came from; empty when its name does not say. */
+  device: string;
+  /** "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", the engine's local time. */
+  date: string;
+}
+
+/** The fields a conflict resolution can take from the copy. */
+export const CONFLICT_FIELDS = [
+  'title',
+  'status',
+  'scheduled',
+  'due',
+  'deferUntil',
+  'project',
+  'area',
+  'body',
+] as const;
+export type ConflictField = (typeof CONFLICT_FIELDS)[number];
+
+/** What a conflict copy holds that its original does not. */
+export interface TaskConflictDiff {
+  original: Task;
+  copy: Task;
+  /** The differing fields other than the body, in the order of CONFLICT_FIELDS. */
+  fields: { field: Exclude<ConflictField, 'body'>; original: string | null; copy: string | null }[];
+  /** The body as a line diff; empty when the bodies are the same. */
+  body: { side: 'both' | 'original' | 'copy'; text: string }[];
 }
 
 export interface Project {
@@ -80,13 +120,15 @@ export interface SkippedFile {
     | 'nameNotUtf8'
     | 'tooLarge'
     | 'overLimit'
-    | 'invalidIgnorePattern';
+    | 'invalidIgnorePattern'
+    | 'mergeConflict'
+    | 'syncConflict';
   /**
    * The file; for an invalid ignore pattern, the pattern; for a name that is not UTF-8, the
    * name with its stray bytes written `\xHH` (no file has that path to open).
    */
   path: string;
-  /** The reader's own words, often empty. */
+  /** The reader's own words, often empty; for a sync conflict copy, its original's path. */
   message: string;
   /** Where the YAML reader stopped, counted from 1; 0 when not known. */
   line: number;

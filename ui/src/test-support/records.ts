@@ -14,6 +14,7 @@ export function makeTask(fields: Partial<Task> & { id: string }): Task {
     area: null,
     project: null,
     body: '',
+    conflicts: [],
     ...fields,
   };
 }

@@ -539,8 +539,8 @@ export const stringsEn: Record<string, string> = {
   'editor.remoteImage.hint': 'Image from the web, not loaded. Click to load this note’s images.',
 
   // Files that could not be read
-  'attention.entry_one': '1 file could not be read',
-  'attention.entry_other': '{{count}} files could not be read',
+  'attention.entry_one': '1 file needs attention',
+  'attention.entry_other': '{{count}} files need attention',
   'attention.title': 'Files that need attention',
   'attention.description':
     'These files are left out of every view. Fix one in any editor and it leaves this list at once.',
@@ -557,6 +557,38 @@ export const stringsEn: Record<string, string> = {
   'attention.reason.tooLarge': 'The file is too large to read',
   'attention.reason.overLimit': 'Not loaded: the folder holds more than 10,000 files',
   'attention.reason.invalidIgnorePattern': 'This ignore pattern is not valid and is not used',
+  'attention.reason.mergeConflict': 'Merge markers in the front matter',
+  'attention.reason.syncConflict':
+    'A sync conflict copy of the task below; resolve it in that task’s details',
+
+  // Sync conflict copies
+  'conflict.mark': 'In conflict with a copy from {{source}}, {{date}}',
+  'conflict.orphan': 'The file this copy was made from is gone; this copy is kept as a task.',
+  'conflict.regionLabel': 'Sync conflict',
+  'conflict.queue': 'Copy {{index}} of {{count}}',
+  'conflict.loading': 'Comparing the two files…',
+  'conflict.loadFailed': 'The copy could not be compared: {{message}}',
+  'conflict.same': 'The copy holds the same fields and notes as this task.',
+  'conflict.thisFile': 'This task',
+  'conflict.theCopy': 'The copy',
+  'conflict.none': '(none)',
+  'conflict.choiceLabel': 'Keep for {{field}}',
+  'conflict.keepThis': 'Keep this task’s {{field}}',
+  'conflict.takeCopy': 'Take the copy’s {{field}}',
+  'conflict.field.title': 'Title',
+  'conflict.field.status': 'Status',
+  'conflict.field.scheduled': 'Scheduled',
+  'conflict.field.due': 'Due',
+  'conflict.field.deferUntil': 'Defer until',
+  'conflict.field.project': 'Project',
+  'conflict.field.area': 'Area',
+  'conflict.field.body': 'Notes',
+  'conflict.bodyOnlyHere': 'Only in this task',
+  'conflict.bodyOnlyCopy': 'Only in the copy',
+  'conflict.apply': 'Resolve with these choices',
+  'conflict.keepOriginal': 'Keep this task whole',
+  'conflict.keepCopy': 'Keep the copy whole',
+  'conflict.hint': 'The result is written to this task’s file; the copy goes to the trash.',
 
   // Crash screen
   'crash.title': 'Something went wrong',

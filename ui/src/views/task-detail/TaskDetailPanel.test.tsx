@@ -165,4 +165,66 @@ describe('the task detail panel', () => {
     await waitFor(() => expect(title().value).toBe('Renamed outside'));
     expect(core.updateTask).not.toHaveBeenCalled();
   });
+
+  describe('a task in conflict with a sync copy', () => {
+    const conflict = {
+      copyId: 'copy',
+      copyPath: '/vault/tasks/fix-the-tap.sync-conflict-20260301-093005-ABCDEF7.md',
+      engine: 'Syncthing',
+      device: 'ABCDEF7',
+      date: '2026-03-01 09:30:05',
+    };
+
+    it('shows the mark and resolves with the fields chosen from the copy', async () => {
+      tasks[0] = { ...tasks[0]!, conflicts: [conflict] };
+      const copy = makeTask({ id: 'copy', title: 'Fix the tap!', due: '2026-03-09' });
+      core.getTaskConflict.mockResolvedValue({
+        original: tasks[0],
+        copy,
+        fields: [
+          { field: 'title', original: 'Fix the tap', copy: 'Fix the tap!' },
+          { field: 'due', original: '2026-03-02', copy: '2026-03-09' },
+        ],
+        body: [
+          { side: 'both', text: 'kept' },
+          { side: 'copy', text: 'added' },
+        ],
+      });
+      core.resolveTaskConflict.mockResolvedValue({ ...tasks[0], due: '2026-03-09', conflicts: [] });
+      useTaskDetailStore.setState({ openTaskId: 'open' });
+      renderPanel();
+
+      await waitFor(() =>
+        expect(screen.getByTestId('conflict-text')).toHaveTextContent(
+          'In conflict with a copy from ABCDEF7, 2026-03-01 09:30',
+        ),
+      );
+      await waitFor(() => expect(screen.getAllByTestId('conflict-field')).toHaveLength(3));
+      expect(core.getTaskConflict).toHaveBeenCalledWith('open', 'copy');
+      expect(screen.getByTestId('conflict-body-diff')).toHaveTextContent('+ added');
+
+      const due = screen
+        .getAllByTestId('conflict-field')
+        .find((field) => field.getAttribute('data-field') === 'due')!;
+      fireEvent.click(due.querySelector('[data-testid="conflict-take-field"]')!);
+      fireEvent.click(screen.getByTestId('conflict-apply'));
+      await waitFor(() =>
+        expect(core.resolveTaskConflict).toHaveBeenCalledWith('open', 'copy', ['due']),
+      );
+      await waitFor(() => expect(screen.queryByTestId('conflict-panel')).toBeNull());
+    });
+
+    it('marks a copy whose original is gone and offers nothing to resolve', async () => {
+      tasks[0] = { ...tasks[0]!, conflicts: [{ ...conflict, copyId: 'open', device: '' }] };
+      useTaskDetailStore.setState({ openTaskId: 'open' });
+      renderPanel();
+      await waitFor(() =>
+        expect(screen.getByTestId('conflict-text')).toHaveTextContent(
+          'In conflict with a copy from Syncthing, 2026-03-01 09:30',
+        ),
+      );
+      expect(screen.queryByTestId('conflict-apply')).toBeNull();
+      expect(core.getTaskConflict).not.toHaveBeenCalled();
+    });
+  });
 });

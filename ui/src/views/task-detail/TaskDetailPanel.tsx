@@ -9,6 +9,7 @@ import { toggleCompletion } from '../../rules/completion';
 import { focusTaskRow } from '../../state/actions';
 import { useTaskDetailStore } from '../../state/task-detail-store';
 import { BodyEditor } from './BodyEditor';
+import { ConflictResolution } from './ConflictResolution';
 import { DetailFields, type OpenPicker } from './DetailFields';
 import { DetailFooter } from './DetailFooter';
 import { TitleField, type TitleFieldHandle } from './TitleField';
@@ -75,6 +76,7 @@ function TaskDetail({ task }: { task: Task }) {
         </div>
         <TitleField ref={titleRef} taskId={task.id} title={task.title} />
       </div>
+      <ConflictResolution task={task} />
       <DetailFields task={task} send={send} openPicker={openPicker} setOpenPicker={setOpenPicker} />
       <BodyEditor taskId={task.id} body={task.body} />
       <DetailFooter task={task} />
