@@ -30,6 +30,8 @@ std::string_view reason_name(SkippedFile::Reason reason) {
             return "overLimit";
         case SkippedFile::Reason::InvalidIgnorePattern:
             return "invalidIgnorePattern";
+        case SkippedFile::Reason::InvalidRecurrence:
+            return "invalidRecurrence";
     }
     return "unreadable";
 }

@@ -22,6 +22,7 @@ struct SkippedFile {
         TooLarge,              // larger than any text file that is read
         OverLimit,             // past the number of files read per directory
         InvalidIgnorePattern,  // not a file: an ignore pattern that does not compile
+        InvalidRecurrence,     // read and listed, but its repeat rule cannot be used
     };
     Reason reason = Reason::Unreadable;
     // The file; for an invalid ignore pattern, the pattern; for a name that is not UTF-8, the
