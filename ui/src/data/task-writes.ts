@@ -11,6 +11,7 @@ import {
   type UpdateFields,
 } from './optimistic-update';
 import { taskKeys } from './query-keys';
+import { sendTaskUpdate } from './task-completion';
 import { markOwnWrite } from './recent-write';
 import { failOperation } from './toasts';
 
@@ -31,7 +32,7 @@ export function taskUpdateMutation(
   return optimisticUpdateMutation(client, {
     keys: taskKeys,
     fields: TASK_FIELDS,
-    send: commands.updateTask,
+    send: sendTaskUpdate(client),
     operation: 'Updating task',
   });
 }

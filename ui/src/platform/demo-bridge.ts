@@ -55,6 +55,12 @@ const tasks: Task[] = [
     deferUntil: null,
     area: null,
     project: '[[Website relaunch]]',
+    recurrence: null,
+    recurrenceFrom: null,
+    recurrenceStart: null,
+    completedInstances: [],
+    reminder: null,
+    recurrenceProblem: null,
     body: '',
   },
 ];

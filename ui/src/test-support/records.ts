@@ -13,6 +13,12 @@ export function makeTask(fields: Partial<Task> & { id: string }): Task {
     deferUntil: null,
     area: null,
     project: null,
+    recurrence: null,
+    recurrenceFrom: null,
+    recurrenceStart: null,
+    completedInstances: [],
+    reminder: null,
+    recurrenceProblem: null,
     body: '',
     ...fields,
   };
