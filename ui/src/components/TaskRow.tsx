@@ -4,6 +4,7 @@ import type { Task } from '../platform';
 import { isFinishedTask } from '../rules/membership';
 import { CompletionCheckbox } from './CompletionCheckbox';
 import { RowTitleInput, type EditOutcome } from './RowTitleInput';
+import { RepeatMark } from './RepeatMark';
 import { TaskMeta } from './TaskMeta';
 
 export interface TaskRowCallbacks {
@@ -94,6 +95,7 @@ export const TaskRow = memo(function TaskRow({
           {task.title || t('task.untitled')}
         </span>
       )}
+      <RepeatMark task={task} />
       <TaskMeta
         task={task}
         contextName={contextName}

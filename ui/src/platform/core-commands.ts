@@ -110,10 +110,10 @@ export const CORE_COMMANDS = {
   ]),
   updateTask: command<[update: TaskUpdate], Task, VaultError>()('update_task', ['update']),
   /** A repeating task moves to its next occurrence; any other becomes done. today: YYYY-MM-DD. */
-  completeTask: command<[id: string, today: string], CompletedTask, VaultError>()(
-    'complete_task',
-    ['id', 'today'],
-  ),
+  completeTask: command<[id: string, today: string], CompletedTask, VaultError>()('complete_task', [
+    'id',
+    'today',
+  ]),
   /** A rule's parts and its next `count` dates from `start` (included when it matches). */
   describeRecurrence: command<
     [rule: string, start: string | null, count: number | null],

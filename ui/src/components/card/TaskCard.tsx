@@ -5,6 +5,7 @@ import { useText } from '../../text/use-text';
 import { isOverdueDate } from '../../rules/dates';
 import { isFinishedTask } from '../../rules/membership';
 import { CompletionCheckbox } from '../CompletionCheckbox';
+import { RepeatMark } from '../RepeatMark';
 import { CardDateChip } from './CardDateChip';
 import { CardTitleEditor } from './CardTitleEditor';
 import { StatusPicker } from './StatusPicker';
@@ -121,6 +122,7 @@ export function TaskCard(props: TaskCardProps) {
           >
             {title}
           </span>
+          <RepeatMark task={task} />
         </>
       ) : (
         <>
@@ -144,6 +146,7 @@ export function TaskCard(props: TaskCardProps) {
               >
                 {title}
               </span>
+              <RepeatMark task={task} />
             </div>
           )}
           <CardMeta {...props} finished={finished} />
