@@ -17,7 +17,16 @@ import { failOperation } from './toasts';
 
 const TASK_FIELDS: UpdateFields<Task> = {
   asGiven: ['title', 'status', 'body'],
-  clearable: ['project', 'area', 'scheduled', 'due', 'deferUntil'],
+  clearable: [
+    'project',
+    'area',
+    'scheduled',
+    'due',
+    'deferUntil',
+    'recurrence',
+    'recurrenceFrom',
+    'reminder',
+  ],
 };
 
 /** The task as it will look after the update, for showing before the core answers. */

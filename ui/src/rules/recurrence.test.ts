@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { RecurrenceParts } from '../platform';
-import { isRepeatingTask, recurrenceWords } from './recurrence';
+import { afterCompletionRule, isRepeatingTask, recurrenceWords, repeatPresets } from './recurrence';
 
 const parts = (fields: Partial<RecurrenceParts>): RecurrenceParts => ({
   frequency: 'weekly',
@@ -52,5 +52,23 @@ describe('isRepeatingTask', () => {
     expect(isRepeatingTask({ recurrence: 'FREQ=DAILY', recurrenceProblem: null })).toBe(true);
     expect(isRepeatingTask({ recurrence: 'nonsense', recurrenceProblem: 'bad' })).toBe(false);
     expect(isRepeatingTask({ recurrence: null, recurrenceProblem: null })).toBe(false);
+  });
+});
+
+describe('repeatPresets', () => {
+  it('follows the anchor day: its weekday, its day of the month and its nth weekday', () => {
+    const rules = (date: Date) => repeatPresets(date).map((preset) => preset.rule);
+    expect(rules(new Date(2026, 11, 19))).toEqual([
+      'FREQ=DAILY',
+      'FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR',
+      'FREQ=WEEKLY;BYDAY=SA',
+      'FREQ=MONTHLY;BYMONTHDAY=19',
+      'FREQ=MONTHLY;BYDAY=3SA',
+      'FREQ=YEARLY',
+    ]);
+    // The 25th of December 2026 is the last Friday of its month.
+    expect(rules(new Date(2026, 11, 25))[4]).toBe('FREQ=MONTHLY;BYDAY=-1FR');
+    expect(afterCompletionRule(3, 'DAILY')).toBe('FREQ=DAILY;INTERVAL=3');
+    expect(afterCompletionRule(1, 'WEEKLY')).toBe('FREQ=WEEKLY');
   });
 });

@@ -73,3 +73,38 @@ export function recurrenceWords(parts: RecurrenceParts, fromCompletion: boolean)
   if (parts.until !== null) rule = translate('repeat.until', { rule, date: parts.until });
   return rule;
 }
+
+const RULE_DAYS = ['SU', 'MO', 'TU', 'WE', 'TH', 'FR', 'SA'] as const;
+
+/** One choice of the Repeat chip: the rule it sets and whether it repeats from completion. */
+export interface RepeatPreset {
+  id: string;
+  rule: string;
+  fromCompletion: boolean;
+}
+
+/**
+ * The Repeat chip's fixed choices for a task whose dates fall on `anchor` (a local day):
+ * weekly on its weekday, monthly on its day of the month or on its nth weekday (the last
+ * when no later one fits in the month).
+ */
+export function repeatPresets(anchor: Date): RepeatPreset[] {
+  const weekday = RULE_DAYS[anchor.getDay()] ?? 'MO';
+  const day = anchor.getDate();
+  const daysInMonth = new Date(anchor.getFullYear(), anchor.getMonth() + 1, 0).getDate();
+  const nth = day + 7 > daysInMonth ? -1 : Math.ceil(day / 7);
+  const preset = (id: string, rule: string): RepeatPreset => ({ id, rule, fromCompletion: false });
+  return [
+    preset('daily', 'FREQ=DAILY'),
+    preset('weekdays', 'FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR'),
+    preset('weekly', `FREQ=WEEKLY;BYDAY=${weekday}`),
+    preset('monthlyDay', `FREQ=MONTHLY;BYMONTHDAY=${day}`),
+    preset('monthlyWeekday', `FREQ=MONTHLY;BYDAY=${nth}${weekday}`),
+    preset('yearly', 'FREQ=YEARLY'),
+  ];
+}
+
+/** "Every N days/weeks/months after completion". */
+export function afterCompletionRule(count: number, unit: 'DAILY' | 'WEEKLY' | 'MONTHLY'): string {
+  return count > 1 ? `FREQ=${unit};INTERVAL=${count}` : `FREQ=${unit}`;
+}
