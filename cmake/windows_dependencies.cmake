@@ -1,7 +1,8 @@
-# The libraries the core links, for the Windows cross-build: yaml-cpp and GoogleTest from the
-# dependency prefix (scripts/build-windows builds them); {fmt}, xxHash and nlohmann-json from
+# The libraries the core links, for the Windows cross-build: yaml-cpp, libical and GoogleTest
+# from the dependency prefix (scripts/build-windows builds them); {fmt}, xxHash and nlohmann-json from
 # Debian's headers, under the same target names the Linux build gets from its packages.
 find_package(yaml-cpp REQUIRED)
+find_package(LibIcal REQUIRED)
 find_package(Threads REQUIRED)
 
 if(NOT PELLIX_WINDOWS_HEADERS)

@@ -130,6 +130,12 @@ nlohmann::ordered_json to_json(const Task& task) {
     j["deferUntil"] = optional_json(task.defer_until);
     j["area"] = optional_json(task.area);
     j["project"] = optional_json(task.project);
+    j["recurrence"] = optional_json(task.recurrence);
+    j["recurrenceFrom"] = optional_json(task.recurrence_from);
+    j["recurrenceStart"] = optional_json(task.recurrence_start);
+    j["completedInstances"] = task.completed_instances;
+    j["reminder"] = optional_json(task.reminder);
+    j["recurrenceProblem"] = optional_json(task.recurrence_problem);
     j["body"] = task.body;
     j["conflicts"] = nlohmann::ordered_json::array();
     for (const TaskConflict& conflict : task.conflicts)
@@ -188,6 +194,10 @@ std::optional<std::string> from_json(const nlohmann::json& j, CreateTaskOptions&
         return e;
     if (auto e = read_text(j, "deferUntil", out.defer_until))
         return e;
+    if (auto e = read_text(j, "recurrence", out.recurrence))
+        return e;
+    if (auto e = read_text(j, "reminder", out.reminder))
+        return e;
     return std::nullopt;
 }
 
@@ -235,6 +245,12 @@ std::optional<std::string> from_json(const nlohmann::json& j, TaskUpdate& out) {
     if (auto e = read_text(j, "due", out.due))
         return e;
     if (auto e = read_text(j, "deferUntil", out.defer_until))
+        return e;
+    if (auto e = read_text(j, "recurrence", out.recurrence))
+        return e;
+    if (auto e = read_text(j, "recurrenceFrom", out.recurrence_from))
+        return e;
+    if (auto e = read_text(j, "reminder", out.reminder))
         return e;
     if (auto e = read_text(j, "body", out.body))
         return e;

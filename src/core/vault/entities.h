@@ -61,6 +61,17 @@ struct Task {
     OptionalText defer_until;
     OptionalText area;
     OptionalText project;
+    // The RRULE it repeats by, and "completion" when it repeats from the day it was done.
+    OptionalText recurrence;
+    OptionalText recurrence_from;
+    // The rule's first occurrence, which COUNT counts from; written on the first completion.
+    OptionalText recurrence_start;
+    // The days a repeating task was completed on.
+    std::vector<std::string> completed_instances;
+    // A local date and time ("2026-12-15T09:00") to be reminded at.
+    OptionalText reminder;
+    // Why `recurrence` cannot be used (not read from the file): the task then does not repeat.
+    OptionalText recurrence_problem;
     std::string body;
     // Never read from the file: the vault fills it when it hands a record out. On a task, the
     // conflict copies of its file; on a copy whose original is gone, the copy itself.
@@ -112,6 +123,8 @@ struct CreateTaskOptions {
     OptionalText scheduled;
     OptionalText due;
     OptionalText defer_until;
+    OptionalText recurrence;
+    OptionalText reminder;
 };
 
 // What the UI sends to create a project.
@@ -134,6 +147,9 @@ struct TaskUpdate {
     OptionalText scheduled;
     OptionalText due;
     OptionalText defer_until;
+    OptionalText recurrence;
+    OptionalText recurrence_from;
+    OptionalText reminder;
     OptionalText body;
     // The title and body the caller's edit started from. When given, a title or body write
     // is refused unless the file still holds that text: an editor that has not yet seen an

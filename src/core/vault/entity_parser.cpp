@@ -4,6 +4,7 @@
 #include "vault/entity_id.h"
 #include "vault/front_matter.h"
 #include "vault/front_matter_fields.h"
+#include "vault/recurrence.h"
 
 #include <fmt/format.h>
 
@@ -116,6 +117,17 @@ Task decode_task(FrontMatterFields& map) {
     task.area = optional_text(map, "area");
     if (auto projects = optional_text_list(map, "projects"); projects && !projects->empty())
         task.project = projects->front();
+    task.recurrence = optional_text(map, "recurrence");
+    task.recurrence_from = optional_text(map, "recurrence-from");
+    task.recurrence_start = optional_text(map, "recurrence-start");
+    if (auto done = optional_text_list(map, "completed-instances"))
+        task.completed_instances = std::move(*done);
+    task.reminder = optional_text(map, "reminder");
+    // A rule that cannot be used leaves an ordinary task; the reason is shown with the files
+    // that need attention.
+    if (task.recurrence)
+        if (auto parts = parse_recurrence(*task.recurrence); !parts)
+            task.recurrence_problem = parts.error();
     return task;
 }
 

@@ -10,6 +10,7 @@
 #include "vault/entity_id.h"
 #include "vault/entity_parser.h"
 #include "vault/front_matter_edit.h"
+#include "vault/task_completion.h"
 #include "vault/task_conflict_diff.h"
 #include "vault/utc_timestamp.h"
 
@@ -167,7 +168,7 @@ std::expected<Record, VaultError> rewrite_entity(EntityKind kind, const Record& 
 }
 
 // The file edit of a task update.
-EntityEdit task_edit(const TaskUpdate& update) {
+EntityEdit task_edit(const TaskUpdate& update, const Task& current) {
     EntityEdit edit;
     edit.body = update.body;
     edit.title = update.title;
@@ -183,6 +184,12 @@ EntityEdit task_edit(const TaskUpdate& update) {
     add_change(changes, "scheduled", update.scheduled);
     add_change(changes, "due", update.due);
     add_change(changes, "defer-until", update.defer_until);
+    add_change(changes, "recurrence", update.recurrence);
+    // COUNT counts from the first occurrence of the rule as it was set; a new rule starts anew.
+    if (update.recurrence && current.recurrence_start)
+        changes.push_back({"recurrence-start", std::nullopt});
+    add_change(changes, "recurrence-from", update.recurrence_from);
+    add_change(changes, "reminder", update.reminder);
     return edit;
 }
 
@@ -253,6 +260,8 @@ std::expected<Task, VaultError> EntityWriter::create_task(const CreateTaskOption
     add_text(doc, "due", options.due);
     add_text(doc, "scheduled", options.scheduled);
     add_text(doc, "defer-until", options.defer_until);
+    add_text(doc, "recurrence", options.recurrence);
+    add_text(doc, "reminder", options.reminder);
 
     auto content = render_entity_file(doc, "");
     if (!content)
@@ -312,12 +321,42 @@ std::expected<Task, VaultError> EntityWriter::update_task(const TaskUpdate& upda
         return std::unexpected(current.error());
     WritingScope writing(vault_);
 
-    auto task = rewrite_entity<Task>(EntityKind::Task, *current, task_edit(update));
+    auto task = rewrite_entity<Task>(EntityKind::Task, *current, task_edit(update, *current));
     if (!task)
         return task;
     vault_.insert_task(*task);
     log::info(kTarget, "Task updated: {}", task->id);
     return task;
+}
+
+std::expected<CompletedTask, VaultError> EntityWriter::complete_task(const std::string& id,
+                                                                    Date today) {
+    if (auto ok = vault_.ensure_configured(); !ok)
+        return std::unexpected(ok.error());
+    auto current = vault_.get_task(id);
+    if (!current)
+        return std::unexpected(current.error());
+    auto plan = plan_repeat_completion(*current, today);
+    if (!plan) {
+        TaskUpdate update;
+        update.id = id;
+        update.status = TaskStatus::Done;
+        auto task = update_task(update);
+        if (!task)
+            return std::unexpected(task.error());
+        return CompletedTask{std::move(*task), std::nullopt};
+    }
+    log::debug(kTarget, "Completing repeating task: {}", id);
+    WritingScope writing(vault_);
+    EntityEdit edit;
+    edit.changes = std::move(plan->changes);
+    auto task = rewrite_entity<Task>(EntityKind::Task, *current, edit);
+    if (!task)
+        return std::unexpected(task.error());
+    vault_.insert_task(*task);
+    log::info(kTarget, "Repeating task completed: {}, back on {}", task->id,
+              format_date(plan->next));
+    return CompletedTask{std::move(*task), plan->next};
 }
 
 std::expected<Project, VaultError> EntityWriter::update_project(const ProjectUpdate& update) {
@@ -365,7 +404,7 @@ std::expected<Task, VaultError> EntityWriter::resolve_task_conflict(
     WritingScope writing(vault_);
 
     Task resolved = original;
-    if (const EntityEdit edit = task_edit(*update); changes_anything(edit)) {
+    if (const EntityEdit edit = task_edit(*update, original); changes_anything(edit)) {
         auto task = rewrite_entity<Task>(EntityKind::Task, original, edit);
         if (!task)
             return task;

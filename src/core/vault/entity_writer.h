@@ -2,14 +2,22 @@
 
 #include "platform.h"
 #include "vault/entities.h"
+#include "vault/recurrence.h"
 #include "vault/vault_error.h"
 #include "vault/vault_manager.h"
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace pellix {
+
+// A completed task as read back, and the day it comes back on when it repeats.
+struct CompletedTask {
+    Task task;
+    std::optional<Date> next;
+};
 
 // Turns create, update and delete requests into file changes and keeps the manager's maps in
 // step with what was written. Every write raises the manager's writing flag for its duration.
@@ -25,6 +33,10 @@ class EntityWriter {
 
     // Changes the given fields of a task file and returns the task as read back.
     std::expected<Task, VaultError> update_task(const TaskUpdate& update);
+
+    // Completes a task on `today`: a repeating one moves to its next occurrence and records the
+    // day in `completed-instances`; any other (and a rule's last occurrence) becomes done.
+    std::expected<CompletedTask, VaultError> complete_task(const std::string& id, Date today);
 
     // Changes the given fields of a project file and returns the project as read back.
     std::expected<Project, VaultError> update_project(const ProjectUpdate& update);

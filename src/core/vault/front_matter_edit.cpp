@@ -26,8 +26,10 @@ VaultError serialize_failure(const std::string& reason) {
 }  // namespace
 
 void apply_front_matter_changes(YamlDocument& doc, const FrontMatterChanges& changes) {
-    for (const auto& [key, text] : changes) {
-        if (key == "title") {
+    for (const auto& [key, text, list] : changes) {
+        if (list) {
+            doc.set(key, doc.make_string_list(*list));
+        } else if (key == "title") {
             doc.set(key, doc.make_string(text.value_or("")));
         } else if (!text || text->empty()) {
             doc.remove(key == "project" ? "projects" : key);

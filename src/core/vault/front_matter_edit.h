@@ -11,10 +11,11 @@
 
 namespace pellix {
 
-// One front-matter change: set the key to a text, or remove it (no text).
+// One front-matter change: set the key to a text, or to a list of texts, or remove it (neither).
 struct FrontMatterChange {
     std::string key;
     std::optional<std::string> text;
+    std::optional<std::vector<std::string>> list = std::nullopt;
 };
 
 using FrontMatterChanges = std::vector<FrontMatterChange>;

@@ -36,6 +36,8 @@ std::string_view reason_name(SkippedFile::Reason reason) {
             return "mergeConflict";
         case SkippedFile::Reason::SyncConflict:
             return "syncConflict";
+        case SkippedFile::Reason::InvalidRecurrence:
+            return "invalidRecurrence";
     }
     return "unreadable";
 }

@@ -24,6 +24,7 @@ struct SkippedFile {
         InvalidIgnorePattern,  // not a file: an ignore pattern that does not compile
         MergeConflict,         // the front matter holds a merge's conflict markers
         SyncConflict,          // held, as a sync engine's conflict copy of the task in `message`
+        InvalidRecurrence,     // read and listed, but its repeat rule cannot be used
     };
     Reason reason = Reason::Unreadable;
     // The file; for an invalid ignore pattern, the pattern; for a name that is not UTF-8, the

@@ -5,6 +5,7 @@ import { isFinishedTask } from '../rules/membership';
 import { CompletionCheckbox } from './CompletionCheckbox';
 import { ConflictMark } from './ConflictMark';
 import { RowTitleInput, type EditOutcome } from './RowTitleInput';
+import { RepeatMark } from './RepeatMark';
 import { TaskMeta } from './TaskMeta';
 
 export interface TaskRowCallbacks {
@@ -96,6 +97,7 @@ export const TaskRow = memo(function TaskRow({
         </span>
       )}
       <ConflictMark conflicts={task.conflicts} />
+      <RepeatMark task={task} />
       <TaskMeta
         task={task}
         contextName={contextName}

@@ -7,6 +7,8 @@ export const queryKeys = {
   project: (id: string) => ['vault', 'projects', id] as const,
   areas: ['vault', 'areas'] as const,
   skippedFiles: ['skipped-files'] as const,
+  recurrence: (rule: string, start: string | null, count: number) =>
+    ['recurrence', rule, start, count] as const,
   preferences: ['preferences'] as const,
   isDevMode: ['is-dev-mode'] as const,
   defaultQuickPaneShortcut: ['default-quick-pane-shortcut'] as const,

@@ -52,6 +52,40 @@ beforeEach(() => {
 });
 afterEach(() => client.clear());
 
+describe('completing a repeating task', () => {
+  it('goes through the core completion from every status write, and says when it comes back', async () => {
+    const weekly = makeTask({
+      id: 't1',
+      status: 'ready',
+      scheduled: '2026-12-12',
+      recurrence: 'FREQ=WEEKLY',
+    });
+    client.setQueryData(queryKeys.tasks, [weekly]);
+    client.setQueryData(queryKeys.task('t1'), weekly);
+    const moved = { ...weekly, scheduled: '2026-12-19', completedInstances: ['2026-12-12'] };
+    core.completeTask.mockResolvedValue({ task: moved, next: '2026-12-19' });
+    const shown = vi.spyOn(toast, 'message');
+
+    await run(taskUpdateMutation(client), { id: 't1', status: 'done' });
+    expect(core.completeTask).toHaveBeenCalledWith(
+      't1',
+      expect.stringMatching(/^\d{4}-\d\d-\d\d$/),
+    );
+    expect(core.updateTask).not.toHaveBeenCalled();
+    expect(tasks()?.[0]).toEqual(moved);
+    expect(shown).toHaveBeenCalledWith(expect.stringMatching(/^Repeats on [A-Z][a-z]{2} 19 Dec/));
+  });
+
+  it('leaves other writes, and tasks whose rule cannot be used, to update_task', async () => {
+    const bad = makeTask({ id: 't1', status: 'ready', recurrence: 'x', recurrenceProblem: 'bad' });
+    client.setQueryData(queryKeys.tasks, [bad]);
+    core.updateTask.mockResolvedValue({ ...bad, status: 'done' });
+    await run(taskUpdateMutation(client), { id: 't1', status: 'done' });
+    expect(core.completeTask).not.toHaveBeenCalled();
+    expect(core.updateTask).toHaveBeenCalledWith({ id: 't1', status: 'done' });
+  });
+});
+
 describe('optimistic task update', () => {
   it('shows the change at once when the task is cached under its own key, then the answer', async () => {
     const original = makeTask({ id: 't1', due: '2025-01-10', title: 'Old' });

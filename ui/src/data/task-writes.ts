@@ -11,12 +11,22 @@ import {
   type UpdateFields,
 } from './optimistic-update';
 import { taskKeys } from './query-keys';
+import { sendTaskUpdate } from './task-completion';
 import { markOwnWrite } from './recent-write';
 import { failOperation } from './toasts';
 
 const TASK_FIELDS: UpdateFields<Task> = {
   asGiven: ['title', 'status', 'body'],
-  clearable: ['project', 'area', 'scheduled', 'due', 'deferUntil'],
+  clearable: [
+    'project',
+    'area',
+    'scheduled',
+    'due',
+    'deferUntil',
+    'recurrence',
+    'recurrenceFrom',
+    'reminder',
+  ],
 };
 
 /** The task as it will look after the update, for showing before the core answers. */
@@ -31,7 +41,7 @@ export function taskUpdateMutation(
   return optimisticUpdateMutation(client, {
     keys: taskKeys,
     fields: TASK_FIELDS,
-    send: commands.updateTask,
+    send: sendTaskUpdate(client),
     operation: 'Updating task',
   });
 }

@@ -3,6 +3,7 @@ import type {
   AppPreferences,
   Area,
   CliConfig,
+  CompletedTask,
   CliConfigError,
   CreateProjectOptions,
   CreateTaskOptions,
@@ -13,6 +14,7 @@ import type {
   ProjectUpdate,
   RecoveryError,
   ConflictField,
+  RecurrenceDescription,
   Task,
   TaskConflictDiff,
   TaskUpdate,
@@ -109,6 +111,17 @@ export const CORE_COMMANDS = {
     'options',
   ]),
   updateTask: command<[update: TaskUpdate], Task, VaultError>()('update_task', ['update']),
+  /** A repeating task moves to its next occurrence; any other becomes done. today: YYYY-MM-DD. */
+  completeTask: command<[id: string, today: string], CompletedTask, VaultError>()('complete_task', [
+    'id',
+    'today',
+  ]),
+  /** A rule's parts and its next `count` dates from `start` (included when it matches). */
+  describeRecurrence: command<
+    [rule: string, start: string | null, count: number | null],
+    RecurrenceDescription,
+    string
+  >()('describe_recurrence', ['rule', 'start', 'count']),
   updateProject: command<[update: ProjectUpdate], Project, VaultError>()('update_project', [
     'update',
   ]),

@@ -41,6 +41,18 @@ export interface Task {
   area: string | null;
   /** Project reference in wiki-link form. */
   project: string | null;
+  /** The RFC 5545 rule it repeats by ("FREQ=WEEKLY;BYDAY=SA"). */
+  recurrence: string | null;
+  /** "completion" when it repeats from the day it was completed. */
+  recurrenceFrom: string | null;
+  /** The rule's first occurrence, which COUNT counts from. */
+  recurrenceStart: string | null;
+  /** The days it was completed on, as a repeating task. */
+  completedInstances: string[];
+  /** Local date and time to be reminded at ("2026-12-15T09:00"). */
+  reminder: string | null;
+  /** Why the rule cannot be used; the task then does not repeat. */
+  recurrenceProblem: string | null;
   body: string;
   /**
    * The sync engines' conflict copies of this task's file; on a copy whose original is gone,
@@ -84,6 +96,37 @@ export interface TaskConflictDiff {
   body: { side: 'both' | 'original' | 'copy'; text: string }[];
 }
 
+/** A completed task as the core wrote it, and the day it comes back on when it repeats. */
+export interface CompletedTask {
+  task: Task;
+  next: string | null;
+}
+
+/** One BYDAY entry: weekday 0 (Sunday) to 6, position 0 (every), -1 (last), 2 (second)... */
+export interface RecurrenceWeekday {
+  weekday: number;
+  position: number;
+}
+
+/** What a rule says, for putting it into words. */
+export interface RecurrenceParts {
+  frequency: 'daily' | 'weekly' | 'monthly' | 'yearly';
+  interval: number;
+  weekdays: RecurrenceWeekday[];
+  monthDays: number[];
+  months: number[];
+  setPositions: number[];
+  count: number | null;
+  until: string | null;
+}
+
+/** A rule read by the core: its parts and next dates, or why it cannot be used. */
+export interface RecurrenceDescription {
+  problem: string | null;
+  parts: RecurrenceParts | null;
+  next: string[];
+}
+
 export interface Project {
   id: string;
   path: string;
@@ -115,6 +158,7 @@ export interface SkippedFile {
     | 'parseError'
     | 'noFrontMatter'
     | 'invalidFields'
+    | 'invalidRecurrence'
     | 'unreadable'
     | 'notUtf8'
     | 'nameNotUtf8'
@@ -159,6 +203,8 @@ export interface CreateTaskOptions {
   scheduled?: string | null;
   due?: string | null;
   deferUntil?: string | null;
+  recurrence?: string | null;
+  reminder?: string | null;
 }
 
 export interface CreateProjectOptions {
@@ -180,6 +226,9 @@ export interface TaskUpdate {
   scheduled?: string | null;
   due?: string | null;
   deferUntil?: string | null;
+  recurrence?: string | null;
+  recurrenceFrom?: string | null;
+  reminder?: string | null;
   body?: string | null;
   /** The title the edit started from: the write is refused if the file holds another. */
   expectedTitle?: string;

@@ -6,6 +6,7 @@ import { isOverdueDate } from '../../rules/dates';
 import { isFinishedTask } from '../../rules/membership';
 import { CompletionCheckbox } from '../CompletionCheckbox';
 import { ConflictMark } from '../ConflictMark';
+import { RepeatMark } from '../RepeatMark';
 import { CardDateChip } from './CardDateChip';
 import { CardTitleEditor } from './CardTitleEditor';
 import { StatusPicker } from './StatusPicker';
@@ -123,6 +124,7 @@ export function TaskCard(props: TaskCardProps) {
             {title}
           </span>
           <ConflictMark conflicts={task.conflicts} size={12} />
+          <RepeatMark task={task} />
         </>
       ) : (
         <>
@@ -147,6 +149,7 @@ export function TaskCard(props: TaskCardProps) {
                 {title}
               </span>
               <ConflictMark conflicts={task.conflicts} />
+              <RepeatMark task={task} />
             </div>
           )}
           <CardMeta {...props} finished={finished} />

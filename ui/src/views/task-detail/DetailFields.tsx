@@ -8,6 +8,7 @@ import { useEntitySelectors } from '../../data/use-entity-selectors';
 import { useVaultData } from '../../data/use-vault-data';
 import type { Task, TaskUpdate } from '../../platform';
 import { currentEntity, pickerOptions } from './picker-options';
+import { RepeatChip } from './RepeatChip';
 
 export type OpenPicker = 'status' | 'scheduled' | 'due' | 'defer' | null;
 
@@ -109,6 +110,7 @@ export function DetailFields({ task, send, openPicker, setOpenPicker }: DetailFi
             iconOnlyWhenEmpty
             {...picker('defer')}
           />
+          <RepeatChip task={task} send={send} />
         </div>
       </div>
     </div>
