@@ -2,8 +2,10 @@ import { invoke } from './bridge';
 import type {
   AppPreferences,
   Area,
+  AreaUpdate,
   CliConfig,
   CliConfigError,
+  CreateAreaOptions,
   CreateProjectOptions,
   CreateTaskOptions,
   DummyVaultPaths,
@@ -12,6 +14,7 @@ import type {
   Project,
   ProjectUpdate,
   RecoveryError,
+  RenameOutcome,
   Task,
   TaskUpdate,
   SkippedFile,
@@ -115,6 +118,22 @@ export const CORE_COMMANDS = {
     'id',
     'permanent',
   ]),
+  createArea: command<[options: CreateAreaOptions], Area, VaultError>()('create_area', ['options']),
+  updateArea: command<[update: AreaUpdate], Area, VaultError>()('update_area', ['update']),
+  deleteProject: command<[id: string, permanent: boolean], null, VaultError>()('delete_project', [
+    'id',
+    'permanent',
+  ]),
+  deleteArea: command<[id: string, permanent: boolean], null, VaultError>()('delete_area', [
+    'id',
+    'permanent',
+  ]),
+  /** Rewrites the title and every reference to it in one step, or changes nothing. */
+  renameEntity: command<
+    [entityType: 'project' | 'area', id: string, title: string],
+    RenameOutcome,
+    VaultError
+  >()('rename_entity', ['entityType', 'id', 'title']),
   getEntityRawContent: command<[entityType: EntityType, id: string], string, VaultError>()(
     'get_entity_raw_content',
     ['entityType', 'id'],
