@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <regex>
 
 namespace pellix {
@@ -505,6 +507,225 @@ TEST_F(WriterWithRealTrash, DeleteMovesTheFileToTheRecycleBin) {
     else
         ::unsetenv("XDG_DATA_HOME");
 #endif
+}
+
+// Lines of `after` that are not in `before` at the same place, and the other way round: what
+// a diff of the two texts would show, for files whose line count an edit keeps.
+std::vector<std::string> changed_lines(const std::string& before, const std::string& after) {
+    const auto split = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+            start = end == std::string::npos ? text.size() : end + 1;
+        }
+        return lines;
+    };
+    const auto a = split(before);
+    const auto b = split(after);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "";
+        const std::string y = i < b.size() ? b[i] : "";
+        if (x != y)
+            out.push_back(x + " => " + y);
+    }
+    return out;
+}
+
+// Whether every changed line is the expected reference line or the `updated-at` stamp.
+void expect_only_reference_changed(const std::string& before, const std::string& after,
+                                   const std::string& from, const std::string& to) {
+    bool saw_reference = false;
+    for (const std::string& line : changed_lines(before, after)) {
+        if (line.starts_with("updated-at:") || line.find(" => updated-at:") != std::string::npos)
+            continue;
+        EXPECT_EQ(line, from + " => " + to);
+        saw_reference = true;
+    }
+    EXPECT_TRUE(saw_reference) << "no reference line changed in:\n" << after;
+}
+
+// A vault with an area, projects and tasks referring to it in every form.
+class RenameThroughRouter : public WriterThroughRouter {
+  protected:
+    void SetUp() override {
+        init();
+        put(tmp_.root() / "areas" / "home.md", "---\ntitle: Home\n---\nAbout home\n");
+        put(tmp_.root() / "areas" / "homework.md", "---\ntitle: Homework\n---\n");
+        put(project("kitchen.md"),
+            "---\ntitle: Kitchen\n# where it lives\narea: '[[Home]]'\nstatus: ready\n---\n");
+        put(project("garden.md"), "---\ntitle: Garden\narea: \"[[Home|house and yard]]\"\n---\n");
+        put(project("essays.md"), "---\ntitle: Essays\narea: '[[Homework]]'\n---\n");
+        put(task_path("plain.md"), "---\ntitle: Plain\nstatus: ready\narea: Home\n---\nBody\n");
+        put(task_path("path.md"), "---\ntitle: Path\narea: '[[areas/Home]]'\nstatus: ready\n---\n");
+        put(task_path("file.md"), "---\ntitle: File\narea: Home.md\n---\n");
+        put(task_path("part.md"), "---\ntitle: Part\narea: \"[[Home#Chores]]\"\n---\n");
+        put(task_path("other.md"), "---\ntitle: Other\narea: '[[Homework]]'\n---\n");
+        put(task_path("lists.md"),
+            "---\ntitle: Lists\nprojects:\n  - '[[Kitchen]]'\n  - '[[Garden|g]]'\n---\n");
+        ASSERT_TRUE(call("refresh_vault", json::object()));
+        for (const auto& [path, text] : originals_)
+            ASSERT_EQ(read_file(path), text);
+    }
+
+    void put(const std::filesystem::path& path, std::string_view text) {
+        write_file(path, text);
+        originals_[path] = std::string(text);
+    }
+    std::filesystem::path project(std::string_view name) { return tmp_.root() / "projects" / name; }
+    static std::string id_of(const std::filesystem::path& path) {
+        return entity_id_for_path(path.string());
+    }
+
+    std::map<std::filesystem::path, std::string> originals_;
+};
+
+TEST_F(RenameThroughRouter, RenamingAnAreaRewritesEachReferenceInItsOwnForm) {
+    const json answer = ok("rename_entity", {{"entityType", "area"},
+                                             {"id", id_of(tmp_.root() / "areas" / "home.md")},
+                                             {"title", "House"}});
+    EXPECT_EQ(answer["entity"]["title"], "House");
+    EXPECT_EQ(answer["entity"]["path"], (tmp_.root() / "areas" / "home.md").string())
+        << "a file named by the user keeps its name";
+    EXPECT_EQ(answer["tasks"].size(), 4u);
+    EXPECT_EQ(answer["projects"].size(), 2u);
+
+    const auto check = [&](const std::filesystem::path& path, const std::string& from,
+                           const std::string& to) {
+        SCOPED_TRACE(path.string());
+        expect_only_reference_changed(originals_[path], read_file(path), from, to);
+    };
+    check(tmp_.root() / "areas" / "home.md", "title: Home", "title: House");
+    check(project("kitchen.md"), "area: '[[Home]]'", "area: '[[House]]'");
+    check(project("garden.md"), "area: \"[[Home|house and yard]]\"",
+          "area: '[[House|house and yard]]'");
+    check(task_path("plain.md"), "area: Home", "area: House");
+    check(task_path("path.md"), "area: '[[areas/Home]]'", "area: '[[areas/House]]'");
+    check(task_path("file.md"), "area: Home.md", "area: House.md");
+    check(task_path("part.md"), "area: \"[[Home#Chores]]\"", "area: '[[House#Chores]]'");
+    for (const auto& untouched : {project("essays.md"), task_path("other.md"),
+                                  task_path("lists.md"), tmp_.root() / "areas" / "homework.md"})
+        EXPECT_EQ(read_file(untouched), originals_[untouched]) << untouched;
+
+    // Memory holds what the files hold, without a refresh.
+    EXPECT_EQ(ok("get_task", {{"id", id_of(task_path("plain.md"))}})["area"], "House");
+    EXPECT_EQ(ok("get_project", {{"id", id_of(project("garden.md"))}})["area"],
+              "[[House|house and yard]]");
+}
+
+TEST_F(RenameThroughRouter, RenamingAProjectRewritesEveryListItemNamingIt) {
+    ok("rename_entity",
+       {{"entityType", "project"}, {"id", id_of(project("garden.md"))}, {"title", "Kitchen"}});
+    // The new title is another project's: both items now name it, as the user asked.
+    EXPECT_EQ(read_file(project("garden.md")).substr(0, 20), "---\ntitle: Kitchen\nar");
+    const std::string lists = read_file(task_path("lists.md"));
+    EXPECT_NE(lists.find("  - '[[Kitchen]]'\n  - '[[Kitchen|g]]'\n"), std::string::npos) << lists;
+
+    // A title equal to another entity's file name touches nothing of that entity.
+    ok("rename_entity",
+       {{"entityType", "project"}, {"id", id_of(project("kitchen.md"))}, {"title", "essays"}});
+    EXPECT_EQ(read_file(project("essays.md")), originals_[project("essays.md")]);
+    EXPECT_TRUE(std::filesystem::exists(project("kitchen.md")));
+}
+
+TEST_F(RenameThroughRouter, AFileThatCannotBeRewrittenPutsEveryOtherBack) {
+    // A folder where a task file was: the vault still holds the task, but it cannot be written.
+    std::filesystem::remove(task_path("path.md"));
+    std::filesystem::create_directory(task_path("path.md"));
+    const json failed = error("rename_entity", {{"entityType", "area"},
+                                                {"id", id_of(tmp_.root() / "areas" / "home.md")},
+                                                {"title", "House"}});
+    const std::string message = failed["message"].get<std::string>();
+    EXPECT_NE(message.find(task_path("path.md").string()), std::string::npos) << message;
+    EXPECT_NE(message.find("Put back: " + (tmp_.root() / "areas" / "home.md").string()),
+              std::string::npos)
+        << message;
+    for (const auto& [path, text] : originals_) {
+        if (path != task_path("path.md")) {
+            EXPECT_EQ(read_file(path), text) << path << " is left half-renamed";
+        }
+    }
+    EXPECT_EQ(ok("get_area", {{"id", id_of(tmp_.root() / "areas" / "home.md")}})["title"], "Home");
+    EXPECT_EQ(ok("get_task", {{"id", id_of(task_path("plain.md"))}})["area"], "Home");
+}
+
+TEST_F(RenameThroughRouter, RefusesAnEmptyTitleAndTasks) {
+    const std::string area = id_of(tmp_.root() / "areas" / "home.md");
+    EXPECT_EQ(
+        error("rename_entity", {{"entityType", "area"}, {"id", area}, {"title", "  "}})["type"],
+        "validationError");
+    EXPECT_TRUE(
+        error("rename_entity",
+              {{"entityType", "task"}, {"id", id_of(task_path("plain.md"))}, {"title", "X"}})
+            .is_string());
+    EXPECT_EQ(
+        error("rename_entity", {{"entityType", "project"}, {"id", area}, {"title", "X"}})["type"],
+        "entityNotFound");
+    for (const auto& [path, text] : originals_)
+        EXPECT_EQ(read_file(path), text);
+}
+
+TEST_F(RenameThroughRouter, DeletingKeepsTheReferencesThatPointedThere) {
+    const std::string area = id_of(tmp_.root() / "areas" / "home.md");
+    ok("delete_area", {{"id", area}, {"permanent", true}});
+    ok("delete_project", {{"id", id_of(project("garden.md"))}, {"permanent", true}});
+    EXPECT_FALSE(std::filesystem::exists(tmp_.root() / "areas" / "home.md"));
+    EXPECT_FALSE(std::filesystem::exists(project("garden.md")));
+    EXPECT_EQ(error("get_area", {{"id", area}})["type"], "entityNotFound");
+    EXPECT_EQ(read_file(project("kitchen.md")), originals_[project("kitchen.md")]);
+    EXPECT_EQ(read_file(task_path("lists.md")), originals_[task_path("lists.md")]);
+
+    const json refused =
+        error("delete_project", {{"id", id_of(project("kitchen.md"))}, {"permanent", false}});
+    EXPECT_EQ(refused["message"], "Failed to move to trash: no recycle bin here");
+    EXPECT_TRUE(std::filesystem::exists(project("kitchen.md")));
+}
+
+TEST_F(WriterThroughRouter, CreateAndUpdateAreaWriteOnlyWhatIsGiven) {
+    init();
+    const json area = ok("create_area", {{"options", {{"title", "Health & Body"}}}});
+    EXPECT_EQ(area["path"], (tmp_.root() / "areas" / "health-body.md").string());
+    EXPECT_EQ(read_file(area["path"].get<std::string>()), "---\ntitle: Health & Body\n---\n");
+    EXPECT_EQ(error("create_area", {{"options", json::object()}}).type(), json::value_t::string);
+
+    const json updated =
+        ok("update_area", {{"update", {{"id", area["id"]}, {"status", "archived"}}}});
+    EXPECT_EQ(updated["status"], "archived");
+    EXPECT_EQ(updated["id"], area["id"]);
+    EXPECT_EQ(error("update_area", {{"update", {{"id", "nope"}}}})["type"], "entityNotFound");
+}
+
+TEST_F(WriterThroughRouter, UntitledFilesTakeTheNameOfTheirFirstTitle) {
+    init();
+    // Created without a title, as a list does, then titled.
+    const json blank = ok("create_task", {{"options", json::object()}});
+    EXPECT_EQ(blank["path"], task_path("untitled.md").string());
+    write_file(task_path("buy-milk.md"), "---\ntitle: Someone else's\n---\n");
+    const json titled =
+        ok("update_task", {{"update", {{"id", blank["id"]}, {"title", "Buy milk"}}}});
+    EXPECT_EQ(titled["path"], task_path("buy-milk-1.md").string()) << "never over a file";
+    EXPECT_EQ(titled["id"], entity_id_for_path(task_path("buy-milk-1.md").string()));
+    EXPECT_FALSE(std::filesystem::exists(task_path("untitled.md")));
+    EXPECT_EQ(read_file(task_path("buy-milk.md")), "---\ntitle: Someone else's\n---\n");
+    EXPECT_EQ(error("get_task", {{"id", blank["id"]}})["type"], "entityNotFound");
+    EXPECT_EQ(ok("get_task", {{"id", titled["id"]}})["title"], "Buy milk");
+
+    // Once named, a file keeps its name; so does any name the user gave.
+    const json renamed = ok("update_task", {{"update", {{"id", titled["id"]}, {"title", "Tea"}}}});
+    EXPECT_EQ(renamed["path"], task_path("buy-milk-1.md").string());
+    const std::string own = put_task("untitled-notes.md", "---\ntitle: ''\nstatus: inbox\n---\n");
+    EXPECT_EQ(ok("update_task", {{"update", {{"id", own}, {"title", "Notes"}}}})["path"],
+              task_path("untitled-notes.md").string());
+    // A title that gives no name leaves the file as it is.
+    const std::string stars = put_task("untitled-7.md", "---\ntitle: ''\nstatus: inbox\n---\n");
+    EXPECT_EQ(ok("update_task", {{"update", {{"id", stars}, {"title", "***"}}}})["path"],
+              task_path("untitled-7.md").string());
+
+    const json area = ok("create_area", {{"options", {{"title", ""}}}});
+    const json named = ok("update_area", {{"update", {{"id", area["id"]}, {"title", "Work"}}}});
+    EXPECT_EQ(named["path"], (tmp_.root() / "areas" / "work.md").string());
 }
 
 }  // namespace

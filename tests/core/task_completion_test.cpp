@@ -1,6 +1,6 @@
 #include "vault/task_completion.h"
 
-#include "commands/app_commands.h"
+#include "app/app_commands.h"
 #include "core_platform.h"
 #include "temp_vault.h"
 #include "vault/entity_id.h"

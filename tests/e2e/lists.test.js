@@ -132,7 +132,7 @@ describe('task list', () => {
     await waitFor('the selection back', async () => (await selectedTitle()) === baseOrder[0]);
   });
 
-  test('Ctrl+N then Enter keeps the task with the typed title', async () => {
+  test('Ctrl+N then Enter keeps the task with the typed title, in a file named after it', async () => {
     const before = taskFiles();
     await page.focus(LIST);
     await press('End');
@@ -140,9 +140,11 @@ describe('task list', () => {
     await page.waitForSelector(byTestId('row-title-input'), { visible: true });
     await page.keyboard.type('Water the plants');
     await press('Enter');
-    const added = await waitFor('the new file', () => {
+    // The file made for the empty title takes the title's name once it has one.
+    const added = 'water-the-plants.md';
+    await waitFor('the file named after the title', () => {
       const now = taskFiles().filter((file) => !before.includes(file));
-      return now.length === 1 ? now[0] : null;
+      return now.length === 1 && now[0] === added;
     });
     await waitFor('the title on the last row', async () => {
       const titles = await rowTitles();

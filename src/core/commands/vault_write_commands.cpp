@@ -70,6 +70,18 @@ void register_vault_write_commands(CommandRouter& router, VaultManager& vault, P
                  args["id"].get<std::string>(), args["copyId"].get<std::string>(),
                  args["take"].get<std::vector<std::string>>()));
          }});
+    router.add({"create_area",
+                {{"options", ArgType::Object}},
+                RunsOn::UiThread,
+                record_handler<CreateAreaOptions>(
+                    "options", "create_area",
+                    [writer](const CreateAreaOptions& o) { return writer->create_area(o); })});
+    router.add({"update_area",
+                {{"update", ArgType::Object}},
+                RunsOn::UiThread,
+                record_handler<AreaUpdate>("update", "update_area", [writer](const AreaUpdate& u) {
+                    return writer->update_area(u);
+                })});
     router.add({"delete_task",
                 {{"id", ArgType::String}, {"permanent", ArgType::Boolean}},
                 RunsOn::UiThread,
@@ -77,6 +89,35 @@ void register_vault_write_commands(CommandRouter& router, VaultManager& vault, P
                     return vault_answer(writer->delete_task(args["id"].get<std::string>(),
                                                             args["permanent"].get<bool>()));
                 }});
+    router.add({"delete_project",
+                {{"id", ArgType::String}, {"permanent", ArgType::Boolean}},
+                RunsOn::UiThread,
+                [writer](const nlohmann::json& args) {
+                    return vault_answer(writer->delete_project(args["id"].get<std::string>(),
+                                                               args["permanent"].get<bool>()));
+                }});
+    router.add({"delete_area",
+                {{"id", ArgType::String}, {"permanent", ArgType::Boolean}},
+                RunsOn::UiThread,
+                [writer](const nlohmann::json& args) {
+                    return vault_answer(writer->delete_area(args["id"].get<std::string>(),
+                                                            args["permanent"].get<bool>()));
+                }});
+    router.add(
+        {"rename_entity",
+         {{"entityType", ArgType::String}, {"id", ArgType::String}, {"title", ArgType::String}},
+         RunsOn::UiThread,
+         [writer](const nlohmann::json& args) -> CommandResult {
+             const auto type = args["entityType"].get<std::string>();
+             if (type != "project" && type != "area")
+                 return string_error(
+                     fmt::format("invalid args `entityType` for command `rename_entity`: "
+                                 "expected \"project\" or \"area\", got \"{}\"",
+                                 type));
+             return vault_answer(writer->rename_entity(
+                 type == "project" ? EntityKind::Project : EntityKind::Area,
+                 args["id"].get<std::string>(), args["title"].get<std::string>()));
+         }});
 }
 
 }  // namespace pellix

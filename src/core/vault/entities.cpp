@@ -287,4 +287,40 @@ std::optional<std::string> from_json(const nlohmann::json& j, ProjectUpdate& out
     return std::nullopt;
 }
 
+std::optional<std::string> from_json(const nlohmann::json& j, CreateAreaOptions& out) {
+    if (auto e = require_object(j))
+        return e;
+    OptionalText title;
+    if (auto e = read_text(j, "title", title))
+        return e;
+    if (!title)
+        return std::string("title");
+    out.title = *title;
+    if (auto e = read_status(j, "status", out.status, parse_area_status))
+        return e;
+    if (auto e = read_text(j, "description", out.description))
+        return e;
+    return std::nullopt;
+}
+
+std::optional<std::string> from_json(const nlohmann::json& j, AreaUpdate& out) {
+    if (auto e = require_object(j))
+        return e;
+    OptionalText id;
+    if (auto e = read_text(j, "id", id))
+        return e;
+    if (!id)
+        return std::string("id");
+    out.id = *id;
+    if (auto e = read_text(j, "title", out.title))
+        return e;
+    if (auto e = read_status(j, "status", out.status, parse_area_status))
+        return e;
+    if (auto e = read_text(j, "description", out.description))
+        return e;
+    if (auto e = read_text(j, "body", out.body))
+        return e;
+    return std::nullopt;
+}
+
 }  // namespace pellix

@@ -137,6 +137,13 @@ struct CreateProjectOptions {
     OptionalText end_date;
 };
 
+// What the UI sends to create an area.
+struct CreateAreaOptions {
+    std::string title;
+    std::optional<AreaStatus> status;
+    OptionalText description;
+};
+
 // Changes to a task: absent means unchanged; for references and dates "" clears the field.
 struct TaskUpdate {
     std::string id;
@@ -170,10 +177,21 @@ struct ProjectUpdate {
     OptionalText body;
 };
 
+// Changes to an area, same conventions as TaskUpdate.
+struct AreaUpdate {
+    std::string id;
+    OptionalText title;
+    std::optional<AreaStatus> status;
+    OptionalText description;
+    OptionalText body;
+};
+
 // Readers of the UI's records; the error names the offending key.
 std::optional<std::string> from_json(const nlohmann::json& j, CreateTaskOptions& out);
 std::optional<std::string> from_json(const nlohmann::json& j, CreateProjectOptions& out);
 std::optional<std::string> from_json(const nlohmann::json& j, TaskUpdate& out);
 std::optional<std::string> from_json(const nlohmann::json& j, ProjectUpdate& out);
+std::optional<std::string> from_json(const nlohmann::json& j, CreateAreaOptions& out);
+std::optional<std::string> from_json(const nlohmann::json& j, AreaUpdate& out);
 
 }  // namespace pellix

@@ -147,13 +147,20 @@ std::expected<std::string, VaultError> edit_front_matter(const std::string& path
 std::expected<std::string, VaultError> edit_front_matter_text(
     std::string original, const FrontMatterChanges& changes,
     std::optional<std::string_view> new_body) {
+    return edit_front_matter_text_with(
+        std::move(original), [&](YamlDocument& doc) { apply_front_matter_changes(doc, changes); },
+        new_body);
+}
+
+std::expected<std::string, VaultError> edit_front_matter_text_with(
+    std::string original, const FrontMatterApply& apply, std::optional<std::string_view> new_body) {
     auto loaded = load_for_edit(std::move(original));
     if (!loaded)
         return std::unexpected(loaded.error());
     LoadedFile& file = *loaded;
     YamlDocument& doc = file.doc;
     const MappingEntries before = doc.root()->pairs;
-    apply_front_matter_changes(doc, changes);
+    apply(doc);
     doc.set("updated-at", doc.make_string(utc_timestamp()));
     const YamlNode* status = doc.find("status");
     if ((is_text(status, "done") || is_text(status, "dropped")) && !doc.contains("completed-at"))

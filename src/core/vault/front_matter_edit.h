@@ -4,6 +4,7 @@
 #include "vault/yaml_document.h"
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,16 @@ std::expected<std::string, VaultError> edit_entity_text(const std::string& path,
 // The same edit on a file's text, without file access: the text to write.
 std::expected<std::string, VaultError> edit_front_matter_text(
     std::string text, const FrontMatterChanges& changes,
+    std::optional<std::string_view> new_body = std::nullopt);
+
+// Changes made directly on a parsed front matter. An entry whose value should change gets a new
+// node (the in-place edit tells changed entries by their value node).
+using FrontMatterApply = std::function<void(YamlDocument&)>;
+
+// edit_front_matter_text with the changes made by `apply`: the same stamps, the same in-place
+// edit and the same read-back check.
+std::expected<std::string, VaultError> edit_front_matter_text_with(
+    std::string text, const FrontMatterApply& apply,
     std::optional<std::string_view> new_body = std::nullopt);
 
 // Applies the changes to a parsed front matter (no timestamps, no file access).

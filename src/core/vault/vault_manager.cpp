@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <type_traits>
 
 namespace pellix {
 namespace {
@@ -712,15 +713,32 @@ void VaultManager::insert_area(Area area) {
 }
 
 void VaultManager::remove_task_by_path(const std::string& path) {
-    std::unique_lock guard(lock_);
-    const auto it = state_.tasks.id_by_path.find(path);
-    if (it == state_.tasks.id_by_path.end())
+    remove_by_path(EntityKind::Task, path);
+}
+
+template <typename Record>
+void VaultManager::remove_by_path_locked(Maps<Record>& maps, const std::string& path) {
+    const auto it = maps.id_by_path.find(path);
+    if (it == maps.id_by_path.end())
         return;
-    stamp_remove(state_.tasks, it->second, ++revision_);
-    state_.tasks.by_id.erase(it->second);
-    state_.tasks.id_by_path.erase(it);
-    stamp_conflict_partners(state_.tasks, path, revision_);
+    stamp_remove(maps, it->second, ++revision_);
+    maps.by_id.erase(it->second);
+    maps.id_by_path.erase(it);
+    if constexpr (std::is_same_v<Record, Task>)
+        stamp_conflict_partners(maps, path, revision_);
     forget_old_removals_locked();
+}
+
+void VaultManager::remove_by_path(EntityKind kind, const std::string& path) {
+    std::unique_lock guard(lock_);
+    switch (kind) {
+        case EntityKind::Task:
+            return remove_by_path_locked(state_.tasks, path);
+        case EntityKind::Project:
+            return remove_by_path_locked(state_.projects, path);
+        case EntityKind::Area:
+            return remove_by_path_locked(state_.areas, path);
+    }
 }
 
 }  // namespace pellix

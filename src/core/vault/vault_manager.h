@@ -148,6 +148,8 @@ class VaultManager {
     void insert_project(Project project);
     void insert_area(Area area);
     void remove_task_by_path(const std::string& path);
+    // Drops the record of the kind held for this path, if any.
+    void remove_by_path(EntityKind kind, const std::string& path);
 
   private:
     template <typename Record>
@@ -176,6 +178,8 @@ class VaultManager {
     // Replaces the maps with a scanned state, stamping what differs from the held one with
     // the next revision; called with lock_ held exclusively. Returns the new revision.
     std::uint64_t replace_state_locked(State state);
+    template <typename Record>
+    void remove_by_path_locked(Maps<Record>& maps, const std::string& path);
     // Keeps the remembered removals bounded; called with lock_ held exclusively.
     void forget_old_removals_locked();
     // Replaces the maps with a scan of the held configuration; called with sync_ held.

@@ -1,4 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
+import { useEffect } from 'react';
 import { Tooltip } from 'radix-ui';
 import { Toaster } from 'sonner';
 import { useTranslation } from 'react-i18next';
@@ -11,10 +12,12 @@ import { useVaultChangedListener } from '../data/use-vault-changed';
 import { vaultConfiguredQuery } from '../data/vault-status';
 import { AppFrame } from '../frame/AppFrame';
 import { CommandPalette } from '../frame/CommandPalette';
+import { ConfirmDialog } from '../frame/ConfirmDialog';
 import { FirstRunScreen } from '../frame/FirstRunScreen';
 import { Overlays } from '../frame/Overlays';
 import { QuickSearch } from '../frame/QuickSearch';
 import { PreferencesDialog } from '../settings/PreferencesDialog';
+import { followEntityMoves } from '../state/follow-entity-moves';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
 import { TaskDetailPanel } from '../views/task-detail/TaskDetailPanel';
@@ -51,6 +54,7 @@ export function MainApp() {
   const preferences = useQuery(preferencesQuery);
   const commandContext = useMainWindowCommands();
   useTruncationTitles();
+  useEffect(followEntityMoves, []);
   return (
     <CrashBoundary>
       <ThemeProvider preferencesTheme={preferences.data?.theme}>
@@ -61,6 +65,7 @@ export function MainApp() {
             <PreferencesDialog />
             <CommandPalette />
             <QuickSearch />
+            <ConfirmDialog />
           </Tooltip.Provider>
         </CommandContextReact.Provider>
         <ThemedToaster />

@@ -77,6 +77,8 @@ export function buildAppMenu(context: CommandContext, t: Translate): Menu[] {
       label: t('menu.file'),
       items: tidy([
         ...item('create-task'),
+        ...item('new-project'),
+        ...item('new-area'),
         SEPARATOR,
         ...item('reveal-in-finder', false),
         ...item('open-in-default-app', false),

@@ -4,8 +4,11 @@ import { addTaskToCache, updateTaskInCache } from '../data/cache-operations';
 import { queryKeys } from '../data/query-keys';
 import { opener, type AppPreferences, type Area, type Project, type Task } from '../platform';
 import { deleteTaskFromCache, focusField, focusTaskRow, openTask } from '../state/actions';
+import { useConfirmStore } from '../state/confirm-store';
+import { createContainer, deleteContainer } from '../state/container-actions';
 import { useNavigationStore } from '../state/navigation-store';
 import { useTaskDetailStore } from '../state/task-detail-store';
+import { useTitleEditStore } from '../state/title-edit-store';
 import { useUiStore } from '../state/ui-store';
 import { knownEntities } from '../state/use-navigation-actions';
 import type { CommandContext, ContextMenuTarget, ToastType } from './types';
@@ -40,6 +43,26 @@ export function createCommandContext(client: QueryClient): CommandContext {
     canGoForward: () => navigation().canGoForward(),
     getAreas: areas,
     getProjects: projects,
+    getTasks: tasks,
+    getShownContainer: () => {
+      const selection = navigation().selection;
+      if (selection.type === 'area') {
+        const entity = areas().find((area) => area.id === selection.id);
+        return entity ? { type: 'area', entity } : null;
+      }
+      if (selection.type === 'project') {
+        const entity = projects().find((project) => project.id === selection.id);
+        return entity ? { type: 'project', entity } : null;
+      }
+      return null;
+    },
+    createContainer: (type, areaTitle) => createContainer(client, type, areaTitle),
+    editContainerTitle: ({ type, entity }) => {
+      navigation().navigate({ type, id: entity.id });
+      useTitleEditStore.getState().startTitleEdit({ type, id: entity.id, isNew: false });
+    },
+    deleteContainer: ({ type, entity }) => deleteContainer(client, type, entity.id, false),
+    confirm: (question) => useConfirmStore.getState().ask(question),
     collapseAllAreas: () =>
       useUiStore.getState().collapseAllAreas(
         areas()

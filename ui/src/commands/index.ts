@@ -1,4 +1,5 @@
 import { appCommands } from './app-commands';
+import { containerCommands } from './container-commands';
 import { fileCommands } from './file-commands';
 import { navigationCommands } from './navigation-commands';
 import { registerCommands } from './registry';
@@ -22,6 +23,7 @@ export function registerMainWindowCommands(): void {
     ...windowCommands,
     ...taskCommands,
     ...fileCommands,
+    ...containerCommands,
   ]);
 }
 export { CREATE_TASK_SHORTCUT, shortcutText } from './shortcut-text';

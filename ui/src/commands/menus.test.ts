@@ -62,6 +62,8 @@ describe('buildAppMenu', () => {
     const file = menuNamed(menu, 'File').items;
     expect(labels(file)).toEqual([
       'Create Task',
+      'New Project',
+      'New Area',
       '---',
       'Show in Files',
       'Open in Default App',
@@ -69,7 +71,7 @@ describe('buildAppMenu', () => {
       'Close Window',
     ]);
     // The file items carry no chord; commands with one show it.
-    expect(file[2]).not.toHaveProperty('accelerator');
+    expect(file[4]).not.toHaveProperty('accelerator');
     expect(file[0]).toMatchObject({ id: 'create-task', accelerator: 'CmdOrCtrl+N' });
   });
 
@@ -178,7 +180,7 @@ describe('context menus', () => {
     expect(context.focusField).toHaveBeenCalledWith('due');
   });
 
-  it('offers a project only the file and clipboard groups', async () => {
+  it('offers a project the file and clipboard groups, with its rename and delete', async () => {
     const { shell, popups } = fakeShell();
     const project = makeProject({ id: 'p', title: 'Launch' });
     void createContextMenus(shell, translate).show(testContext(), {
@@ -189,6 +191,8 @@ describe('context menus', () => {
     expect(labels(popups[0]!.items)).toEqual([
       'Show in Files',
       'Open in Default App',
+      'Rename…',
+      'Delete Project…',
       '---',
       'Copy Path',
       'Copy Local URL',

@@ -1,6 +1,6 @@
 import { vi } from 'vitest';
 import type { Area, Project, Task } from '../platform';
-import type { CommandContext, ContextMenuTarget } from './types';
+import type { CommandContext, ContainerTarget, ContextMenuTarget } from './types';
 
 /** A command context over plain lists, with every action recorded. */
 export function testContext(
@@ -12,6 +12,8 @@ export function testContext(
     permanent?: boolean;
     obsidian?: boolean;
     canGoBack?: boolean;
+    shown?: ContainerTarget | null;
+    confirmed?: boolean;
   } = {},
 ): CommandContext {
   let target: ContextMenuTarget | null = null;
@@ -30,6 +32,12 @@ export function testContext(
     canGoForward: () => false,
     getAreas: () => state.areas ?? [],
     getProjects: () => state.projects ?? [],
+    getTasks: () => state.tasks ?? [],
+    getShownContainer: () => state.shown ?? null,
+    createContainer: vi.fn(() => Promise.resolve(null)),
+    editContainerTitle: vi.fn(),
+    deleteContainer: vi.fn(() => Promise.resolve(null)),
+    confirm: vi.fn(() => Promise.resolve(state.confirmed ?? true)),
     collapseAllAreas: vi.fn(),
     expandAllAreas: vi.fn(),
     openExternalUrl: vi.fn(() => Promise.resolve()),

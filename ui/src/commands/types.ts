@@ -26,6 +26,17 @@ export interface CommandContext {
   canGoForward(): boolean;
   getAreas(): Area[];
   getProjects(): Project[];
+  getTasks(): Task[];
+  /** The area or project whose page is on screen, if any. */
+  getShownContainer(): ContainerTarget | null;
+  /** Creates an empty area, or project in the titled area, and edits its title on its page. */
+  createContainer(type: ContainerTarget['type'], areaTitle: string | null): Promise<string | null>;
+  /** Opens the entity's page with its title in edit mode. */
+  editContainerTitle(target: ContainerTarget): void;
+  /** Moves the entity's file to the trash; answers an error text or null. */
+  deleteContainer(target: ContainerTarget): Promise<string | null>;
+  /** Asks in a dialog; true when the user confirms. */
+  confirm(question: { title: string; message: string; confirmLabel: string }): Promise<boolean>;
   collapseAllAreas(): void;
   expandAllAreas(): void;
   openExternalUrl(url: string): Promise<unknown>;
@@ -42,6 +53,9 @@ export interface CommandContext {
   getContextMenuTarget(): ContextMenuTarget | null;
   setContextMenuTarget(target: ContextMenuTarget | null): void;
 }
+
+/** An area or a project a command acts on. */
+export type ContainerTarget = { type: 'project'; entity: Project } | { type: 'area'; entity: Area };
 
 export interface CommandSurfaces {
   /** False hides the command from the palette. */

@@ -6,14 +6,18 @@ interface Entity {
   id: string;
 }
 
-/** Stores an entity under its key and in place of the list element with that id. */
+/**
+ * Stores an entity under its key and in place of the list element with that id; an entity
+ * that answers under a new id (its file took its title's name) leaves the old key.
+ */
 export function putEntityInCache<T extends Entity>(
   client: QueryClient,
   keys: EntityKeys,
   id: string,
   entity: T,
 ): void {
-  client.setQueryData(keys.single(id), entity);
+  if (entity.id !== id) client.removeQueries({ queryKey: keys.single(id), exact: true });
+  client.setQueryData(keys.single(entity.id), entity);
   client.setQueryData<T[]>(keys.list, (list) =>
     list?.map((element) => (element.id === id ? entity : element)),
   );

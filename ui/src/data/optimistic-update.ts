@@ -1,6 +1,7 @@
 import type { MutationOptions, QueryClient } from '@tanstack/react-query';
 import type { VaultError } from '../platform';
 import { putEntityInCache } from './cache-operations';
+import { announceEntityMoved } from './entity-moves';
 import type { CommandResult } from './command-result';
 import { formatCommandError } from './error-format';
 import { listFetchCount } from './list-fetches';
@@ -164,9 +165,11 @@ export function optimisticUpdateMutation<T extends Entity, U extends Entity>(
       }
       return result.data;
     },
-    onSuccess: (entity) => {
+    onSuccess: (entity, update) => {
       markOwnWrite();
-      putEntityInCache(client, keys, entity.id, entity);
+      // A first title may have renamed the file: the record then answers under a new id.
+      putEntityInCache(client, keys, update.id, entity);
+      announceEntityMoved(update.id, entity.id);
     },
     onError: (_error, update, snapshot) => {
       // Nothing was shown before the answer when the entity had no key of its own.

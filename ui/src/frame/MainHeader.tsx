@@ -4,6 +4,7 @@ import { MENU_OUTSIDE_CONTROLS } from '../commands/use-context-menus';
 import { useEntitySelectors } from '../data/use-entity-selectors';
 import { AreaBadges } from './AreaBadges';
 import { headerTitle } from './header-title';
+import { HeaderTitle } from './HeaderTitle';
 import { IconButton } from '../components/IconButton';
 import { useNavigationStore } from '../state/navigation-store';
 import { ProjectStatusMenu } from './ProjectStatusMenu';
@@ -54,12 +55,7 @@ export function MainHeader() {
           <ChevronRight size={16} strokeWidth={1.75} />
         </IconButton>
       </div>
-      <h1
-        data-testid="header-title"
-        className="min-w-0 truncate text-[17px] font-semibold tracking-[-0.01em] text-fg"
-      >
-        {headerTitle(selection, selectors, t)}
-      </h1>
+      <HeaderTitle selection={selection} title={headerTitle(selection, selectors, t)} />
       <div className="ml-auto flex items-center gap-3">
         {selection.type === 'area' && <AreaBadges areaId={selection.id} />}
         {project && <ProjectStatusMenu project={project} />}

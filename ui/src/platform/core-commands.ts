@@ -2,9 +2,11 @@ import { invoke } from './bridge';
 import type {
   AppPreferences,
   Area,
+  AreaUpdate,
   CliConfig,
   CompletedTask,
   CliConfigError,
+  CreateAreaOptions,
   CreateProjectOptions,
   CreateTaskOptions,
   DummyVaultPaths,
@@ -15,6 +17,7 @@ import type {
   RecoveryError,
   ConflictField,
   RecurrenceDescription,
+  RenameOutcome,
   Task,
   TaskConflictDiff,
   TaskUpdate,
@@ -140,6 +143,22 @@ export const CORE_COMMANDS = {
     Task,
     VaultError
   >()('resolve_task_conflict', ['id', 'copyId', 'take']),
+  createArea: command<[options: CreateAreaOptions], Area, VaultError>()('create_area', ['options']),
+  updateArea: command<[update: AreaUpdate], Area, VaultError>()('update_area', ['update']),
+  deleteProject: command<[id: string, permanent: boolean], null, VaultError>()('delete_project', [
+    'id',
+    'permanent',
+  ]),
+  deleteArea: command<[id: string, permanent: boolean], null, VaultError>()('delete_area', [
+    'id',
+    'permanent',
+  ]),
+  /** Rewrites the title and every reference to it in one step, or changes nothing. */
+  renameEntity: command<
+    [entityType: 'project' | 'area', id: string, title: string],
+    RenameOutcome,
+    VaultError
+  >()('rename_entity', ['entityType', 'id', 'title']),
   getEntityRawContent: command<[entityType: EntityType, id: string], string, VaultError>()(
     'get_entity_raw_content',
     ['entityType', 'id'],

@@ -216,6 +216,28 @@ export interface CreateProjectOptions {
   endDate?: string | null;
 }
 
+export interface CreateAreaOptions {
+  title: string;
+  status?: AreaStatus | null;
+  description?: string | null;
+}
+
+/** Same conventions as ProjectUpdate. */
+export interface AreaUpdate {
+  id: string;
+  title?: string | null;
+  status?: AreaStatus | null;
+  description?: string | null;
+  body?: string | null;
+}
+
+/** What a rename rewrote: the renamed entity and the records whose references now name it. */
+export interface RenameOutcome {
+  entity: Project | Area;
+  tasks: Task[];
+  projects: Project[];
+}
+
 /** Null or missing means unchanged; for references and dates "" clears the field. */
 export interface TaskUpdate {
   id: string;

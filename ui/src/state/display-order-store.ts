@@ -29,6 +29,8 @@ interface DisplayOrderState extends DisplayOrders {
   deleteTodayHeading: (id: string) => void;
   setKanbanColumnOrder: (board: string, column: string, ids: IdOrder) => void;
   resetAllOrder: () => void;
+  /** Every order that names `oldId`, as an entry or as a key, names `newId` instead. */
+  replaceId: (oldId: string, newId: string) => void;
 }
 
 const noOrders = (): DisplayOrders => ({
@@ -52,6 +54,33 @@ const pickOrders = (state: DisplayOrders): DisplayOrders => ({
   todayHeadings: state.todayHeadings,
   kanbanColumnOrder: state.kanbanColumnOrder,
 });
+
+const PROJECT_BOARD_PREFIX = 'project-';
+
+/** The orders with one id replaced wherever it stands: in lists and as a key. */
+function ordersWithId(orders: DisplayOrders, oldId: string, newId: string): DisplayOrders {
+  const ids = (order: IdOrder) => order.map((id) => (id === oldId ? newId : id));
+  const list = (order: IdOrder | null) => order && ids(order);
+  const key = (name: string) =>
+    name === oldId
+      ? newId
+      : name === PROJECT_BOARD_PREFIX + oldId
+        ? PROJECT_BOARD_PREFIX + newId
+        : name;
+  const map = <V>(entries: Record<string, V> | null, value: (v: V) => V) =>
+    entries &&
+    Object.fromEntries(Object.entries(entries).map(([name, v]) => [key(name), value(v)]));
+  return {
+    sidebarAreaOrder: list(orders.sidebarAreaOrder),
+    sidebarProjectOrder: map(orders.sidebarProjectOrder, ids),
+    inboxOrder: list(orders.inboxOrder),
+    projectTaskOrder: map(orders.projectTaskOrder, ids),
+    areaTaskOrder: map(orders.areaTaskOrder, ids),
+    todaySectionOrder: map(orders.todaySectionOrder, ids),
+    todayHeadings: orders.todayHeadings,
+    kanbanColumnOrder: map(orders.kanbanColumnOrder, (columns) => map(columns, ids)!),
+  };
+}
 
 /** The user's manual orderings, kept across restarts under "display-order-storage". */
 export const useDisplayOrderStore = create<DisplayOrderState>()(
@@ -86,6 +115,7 @@ export const useDisplayOrderStore = create<DisplayOrderState>()(
           },
         })),
       resetAllOrder: () => set(noOrders()),
+      replaceId: (oldId, newId) => set((state) => ordersWithId(state, oldId, newId)),
     }),
     persistedIn<DisplayOrderState, DisplayOrders>('display-order-storage', pickOrders),
   ),

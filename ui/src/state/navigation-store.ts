@@ -21,6 +21,8 @@ interface NavigationState {
   canGoBack: () => boolean;
   canGoForward: () => boolean;
   resetNavigation: () => void;
+  /** An area or project that now has another id stays selected and in the history. */
+  replaceEntityId: (oldId: string, newId: string) => void;
 }
 
 const keepNewest = (list: Selection[]) => list.slice(-HISTORY_LIMIT);
@@ -67,4 +69,12 @@ export const useNavigationStore = create<NavigationState>()((set, get) => ({
   canGoBack: () => get().history.length > 0,
   canGoForward: () => get().future.length > 0,
   resetNavigation: () => set({ selection: TODAY, history: [], future: [] }),
+  replaceEntityId: (oldId, newId) => {
+    const moved = (selection: Selection): Selection =>
+      (selection.type === 'area' || selection.type === 'project') && selection.id === oldId
+        ? { ...selection, id: newId }
+        : selection;
+    const { selection, history, future } = get();
+    set({ selection: moved(selection), history: history.map(moved), future: future.map(moved) });
+  },
 }));

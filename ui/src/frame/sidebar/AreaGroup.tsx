@@ -5,6 +5,7 @@ import type { Area } from '../../platform';
 import { dragIds } from '../../rules/drag-ids';
 import { useNavigationStore } from '../../state/navigation-store';
 import { useUiStore } from '../../state/ui-store';
+import { AddButton } from './AddButton';
 import { ChevronToggle } from './ChevronToggle';
 import { entryClass } from './sidebar-styles';
 import { useSidebarItem } from './use-sidebar-item';
@@ -54,8 +55,16 @@ export function AreaGroup({ area, ringed, folded, children }: AreaGroupProps) {
           className="flex h-full min-w-0 flex-1 items-center gap-2 rounded-md pl-2 text-left"
         >
           <Folder size={14} strokeWidth={1.75} className="shrink-0 text-muted" />
-          <span className="min-w-0 truncate font-semibold">{area.title}</span>
+          <span className="min-w-0 truncate font-semibold">
+            {area.title || t('header.titlePlaceholder')}
+          </span>
         </button>
+        <AddButton
+          type="project"
+          areaTitle={area.title}
+          label={t('sidebar.newProjectIn', { area: area.title })}
+          testId={`nav-add-project-${area.id}`}
+        />
         <ChevronToggle
           open={open}
           label={t(open ? 'sidebar.collapse' : 'sidebar.expand', { name: area.title })}

@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import type { DragData } from '../../rules/drag-ids';
 import { ORPHAN_PROJECT_GROUP } from '../../rules/sidebar-order';
 import { useNavigationStore } from '../../state/navigation-store';
+import { AddButton } from './AddButton';
 import { ChevronToggle } from './ChevronToggle';
 import { entryClass } from './sidebar-styles';
 
@@ -38,6 +39,12 @@ export function NoAreaGroup({ children, zoneHovered }: NoAreaGroupProps) {
           <Folder size={14} strokeWidth={1.75} className="shrink-0 text-[var(--no-area)]" />
           <span className="min-w-0 truncate font-semibold">{label}</span>
         </button>
+        <AddButton
+          type="project"
+          areaTitle={null}
+          label={t('sidebar.newOrphanProject')}
+          testId="nav-add-orphan-project"
+        />
         <ChevronToggle
           open={open}
           label={t(open ? 'sidebar.collapse' : 'sidebar.expand', { name: label })}

@@ -1,4 +1,5 @@
 import { memo } from 'react';
+import { useTranslation } from 'react-i18next';
 import type { Project } from '../../platform';
 import { ProjectStatusIcon } from '../../components/card/ProjectStatusIcon';
 import { useNavigationStore } from '../../state/navigation-store';
@@ -32,6 +33,7 @@ export const ProjectEntry = memo(function ProjectEntry({
     projectId: project.id,
     containerId: group,
   });
+  const { t } = useTranslation();
   const quiet = project.status === 'done' || project.status === 'paused';
   return (
     <button
@@ -52,7 +54,9 @@ export const ProjectEntry = memo(function ProjectEntry({
       className={`${entryClass(selected)} pr-2 pl-7 data-[dragging]:opacity-50`}
     >
       <ProjectStatusIcon status={project.status} completion={completion} />
-      <span className={`min-w-0 truncate ${quiet ? 'text-muted' : ''}`}>{project.title}</span>
+      <span className={`min-w-0 truncate ${quiet ? 'text-muted' : ''}`}>
+        {project.title || t('header.titlePlaceholder')}
+      </span>
     </button>
   );
 });

@@ -12,6 +12,7 @@ import { dragIds, type DragData } from '../../rules/drag-ids';
 import { isActiveArea } from '../../rules/membership';
 import { ORPHAN_PROJECT_GROUP } from '../../rules/sidebar-order';
 import { useSidebarOrder } from '../../state/use-sidebar-order';
+import { AddButton } from './AddButton';
 import { AreaGroup } from './AreaGroup';
 import { NoAreaGroup, ORPHAN_DROP_ID } from './NoAreaGroup';
 import { ProjectEntry } from './ProjectEntry';
@@ -122,6 +123,14 @@ export function SidebarTree() {
         <NoAreaGroup zoneHovered={drag.drag?.kind === 'project' && drag.overId === ORPHAN_DROP_ID}>
           {order.orderedOrphanProjects.map((project) => entry(project, ORPHAN_PROJECT_GROUP))}
         </NoAreaGroup>
+        <div className="flex h-7 items-center pl-1">
+          <AddButton
+            type="area"
+            areaTitle={null}
+            label={t('sidebar.newArea')}
+            testId="nav-add-area"
+          />
+        </div>
       </div>
       <DragOverlay dropAnimation={null}>
         {draggedArea ? (

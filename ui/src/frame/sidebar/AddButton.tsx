@@ -1,0 +1,33 @@
+import { Plus } from 'lucide-react';
+import { useCommandContext } from '../../commands/use-commands';
+import { translate } from '../../text/i18n';
+
+interface AddButtonProps {
+  type: 'area' | 'project';
+  /** The area a new project goes into; null: none. */
+  areaTitle: string | null;
+  label: string;
+  testId: string;
+}
+
+/** The sidebar's "+": a new area, or a new project in the group it stands in. */
+export function AddButton({ type, areaTitle, label, testId }: AddButtonProps) {
+  const context = useCommandContext();
+  return (
+    <button
+      type="button"
+      aria-label={label}
+      title={label}
+      data-testid={testId}
+      onClick={() => {
+        void context.createContainer(type, areaTitle).then((error) => {
+          if (error !== null)
+            context.showToast(translate('commands.newContainer.error', { error }), 'error');
+        });
+      }}
+      className="inline-flex h-6 w-6 shrink-0 items-center justify-center rounded-md text-faint transition-colors hover:bg-hover hover:text-fg focus-visible:ring-2 focus-visible:ring-accent focus-visible:outline-none"
+    >
+      <Plus size={14} strokeWidth={2} />
+    </button>
+  );
+}
