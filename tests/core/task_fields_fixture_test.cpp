@@ -35,8 +35,18 @@ TEST(TaskFieldsFixture, TheCoreSendsEveryFieldTheUiFixtureHolds) {
                      "area: \"[[Home]]\"\n"
                      "projects:\n"
                      "  - \"[[Garden Shed]]\"\n"
+                     // A rule that repeats within a day cannot be used, so the problem is set too.
+                     "recurrence: FREQ=HOURLY\n"
+                     "recurrence-from: completion\n"
+                     "recurrence-start: 2025-01-20\n"
+                     "completed-instances:\n"
+                     "  - 2025-01-13\n"
+                     "reminder: 2025-01-20T09:00\n"
                      "---\n"
                      "A body.\n");
+    // A sync engine's conflict copy of it, so that the task lists one conflict.
+    test::write_file(dirs.tasks / "every-field.sync-conflict-20250105-101112-ABCDEFG.md",
+                     "---\ntitle: Every field\nstatus: ready\n---\n");
     const json init = {{"tasksDir", dirs.tasks.string()},
                        {"projectsDir", dirs.projects.string()},
                        {"areasDir", dirs.areas.string()}};
@@ -52,6 +62,10 @@ TEST(TaskFieldsFixture, TheCoreSendsEveryFieldTheUiFixtureHolds) {
     // The id and path depend on where the vault lies; the fixture holds their types only.
     task["id"] = "every-field-id";
     task["path"] = "/vault/tasks/every-field.md";
+    for (json& conflict : task["conflicts"]) {
+        conflict["copyId"] = "copy-id";
+        conflict["copyPath"] = "/vault/tasks/every-field.sync-conflict-20250105-101112-ABCDEFG.md";
+    }
 
     const std::filesystem::path fixture =
         std::filesystem::path(PELLIX_SOURCE_DIR) / "ui/src/platform/task-every-field.json";

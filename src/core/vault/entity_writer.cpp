@@ -239,6 +239,8 @@ std::expected<TaskUpdate, VaultError> taken_from_copy(const Task& original, cons
 
 bool changes_anything(const EntityEdit& edit) {
     return !edit.changes.empty() || edit.body;
+}
+
 // The name a file gets while its entity has no title: "untitled.md" or "untitled-{n}.md".
 bool has_untitled_name(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -600,7 +602,6 @@ std::expected<Task, VaultError> EntityWriter::resolve_task_conflict(
     return vault_.get_task(resolved.id);
 }
 
-std::expected<void, VaultError> EntityWriter::delete_task(const std::string& id, bool permanent) {
 std::expected<Area, VaultError> EntityWriter::update_area(const AreaUpdate& update) {
     if (auto ok = vault_.ensure_configured(); !ok)
         return std::unexpected(ok.error());

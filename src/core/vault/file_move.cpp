@@ -1,6 +1,6 @@
 #include "vault/file_move.h"
 
-#include "utf8_path.h"
+#include "fs/utf8_path.h"
 
 #include <cerrno>
 
