@@ -16,6 +16,9 @@
 #include <QUrl>
 
 namespace pellix::shell {
+
+using namespace operation_args;
+
 namespace {
 
 constexpr std::string_view kWebviewTarget = "webview";
@@ -37,8 +40,6 @@ std::expected<void, std::string> revealInFileManager(Platform& platform, const s
 }
 
 }  // namespace
-
-using namespace operation_args;
 
 void PlatformOperations::addSystemOperations() {
     add("event|emit", {required("event"), optional("payload", ArgType::Any), optional("target")},

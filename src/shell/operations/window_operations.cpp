@@ -8,6 +8,9 @@
 #include <cmath>
 
 namespace pellix::shell {
+
+using namespace operation_args;
+
 namespace {
 
 nlohmann::ordered_json sizeOf(const QSize& size, qreal ratio) {
@@ -15,8 +18,6 @@ nlohmann::ordered_json sizeOf(const QSize& size, qreal ratio) {
 }
 
 }  // namespace
-
-using namespace operation_args;
 
 void PlatformOperations::addWindowOperations() {
     // Operations that act on the calling window and answer nothing.

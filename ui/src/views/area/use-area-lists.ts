@@ -1,7 +1,6 @@
 import { useMemo, useRef } from 'react';
 import type { Area, Project, Task } from '../../platform';
-import { useCreateTask, useDeleteTaskPermanently, useUpdateTask } from '../../data/use-writes';
-import { toggleCompletion } from '../../rules/completion';
+import { useTaskListWrites } from '../../components/list/use-task-list-writes';
 import { looseTasksContainer } from '../../rules/drag-ids';
 import { mergeStoredOrder, moveBetweenLists } from '../../rules/order';
 import { wikiLink } from '../../rules/references';
@@ -24,9 +23,8 @@ export function useAreaLists({ area, projects, tasksByProject, looseTasks }: Are
   const areaOrders = useDisplayOrderStore((state) => state.areaTaskOrder);
   const setProjectOrder = useDisplayOrderStore((state) => state.setProjectTaskOrder);
   const setAreaOrder = useDisplayOrderStore((state) => state.setAreaTaskOrder);
-  const { mutate: update } = useUpdateTask();
-  const { mutateAsync: create } = useCreateTask();
-  const { mutate: remove } = useDeleteTaskPermanently();
+  // The lookup runs when a row is toggled, by then over the lists below.
+  const { update, create, rename, toggle, remove } = useTaskListWrites((id) => byId.get(id));
   const looseId = looseTasksContainer(area.id);
 
   const lists = useMemo(() => {
@@ -100,12 +98,9 @@ export function useAreaLists({ area, projects, tasksByProject, looseTasks }: Are
         listId,
         tasks.map((task) => task.id),
       ),
-    rename: (id: string, title: string) => update({ id, title }),
-    toggle: (id: string) => {
-      const task = byId.get(id);
-      if (task) update(toggleCompletion(task));
-    },
-    remove: (id: string) => remove(id),
+    rename,
+    toggle,
+    remove,
   };
 }
 

@@ -1,13 +1,14 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef } from 'react';
+import {
+  useTaskListWrites,
+  useViewDefaultCreation,
+} from '../../components/list/use-task-list-writes';
 import { useVaultData } from '../../data/use-vault-data';
-import { useCreateTask, useDeleteTaskPermanently, useUpdateTask } from '../../data/use-writes';
 import type { Task } from '../../platform';
-import { toggleCompletion } from '../../rules/completion';
 import { INBOX_CONTAINER } from '../../rules/drag-ids';
 import { listOrder } from '../../rules/list-order';
 import { createInOrder } from '../../rules/view-create';
 import { useDisplayOrderStore } from '../../state/display-order-store';
-import { useTaskCreationStore } from '../../state/task-creation-store';
 
 /**
  * The Inbox: every task whose status is "inbox", in the stored inbox order. New tasks are
@@ -17,12 +18,12 @@ export function useInbox() {
   const { tasks, isLoading } = useVaultData();
   const stored = useDisplayOrderStore((state) => state.inboxOrder);
   const setInboxOrder = useDisplayOrderStore((state) => state.setInboxOrder);
-  const updateTask = useUpdateTask();
-  const createTask = useCreateTask();
-  const deleteTask = useDeleteTaskPermanently();
-  const [autoEditId, setAutoEditId] = useState<string | null>(null);
 
   const members = useMemo(() => tasks.filter((task) => task.status === 'inbox'), [tasks]);
+  // Looked up when used: a map of every member rebuilt at each keystroke costs more.
+  const { create, rename, toggle, remove } = useTaskListWrites((id) =>
+    members.find((member) => member.id === id),
+  );
   const order = useMemo(
     () => listOrder(members, stored, setInboxOrder),
     [members, stored, setInboxOrder],
@@ -31,7 +32,6 @@ export function useInbox() {
   const shownIds = useRef<readonly string[]>([]);
   shownIds.current = order.orderedIds;
 
-  const { mutateAsync: create } = createTask;
   const createHandler = useMemo(
     () =>
       createInOrder({
@@ -49,28 +49,18 @@ export function useInbox() {
     [create, setInboxOrder],
   );
 
-  useEffect(() => {
-    const { registerViewDefault } = useTaskCreationStore.getState();
-    registerViewDefault({ handler: createHandler, onTaskCreated: setAutoEditId });
-    return () => registerViewDefault(null);
-  }, [createHandler]);
+  const { autoEditId, consumeAutoEdit } = useViewDefaultCreation(createHandler);
 
-  const { mutate: update } = updateTask;
-  const { mutate: remove } = deleteTask;
   return {
     containerId: INBOX_CONTAINER,
     isLoading,
     tasks: shown,
     autoEditId,
-    consumeAutoEdit: () => setAutoEditId(null),
+    consumeAutoEdit,
     reorder: (next: Task[]) => order.setOrder(next),
-    rename: (id: string, title: string) => update({ id, title }),
-    toggle: (id: string) => {
-      // Looked up when used: a map of every member rebuilt at each keystroke costs more.
-      const task = members.find((member) => member.id === id);
-      if (task) update(toggleCompletion(task));
-    },
+    rename,
+    toggle,
     create: createHandler,
-    remove: (id: string) => remove(id),
+    remove,
   };
 }

@@ -1,15 +1,16 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef } from 'react';
+import {
+  useTaskListWrites,
+  useViewDefaultCreation,
+} from '../../components/list/use-task-list-writes';
 import { useEntitySelectors } from '../../data/use-entity-selectors';
 import { useVaultData } from '../../data/use-vault-data';
-import { useCreateTask, useDeleteTaskPermanently, useUpdateTask } from '../../data/use-writes';
 import type { Project, Task, TaskUpdate } from '../../platform';
-import { toggleCompletion } from '../../rules/completion';
 import { ORPHAN_AREA_KEY, looseTasksContainer } from '../../rules/drag-ids';
 import { keyedListOrder } from '../../rules/list-order';
 import { moveBetweenLists } from '../../rules/order';
 import { createInOrder, type ViewCreateHandler } from '../../rules/view-create';
 import { useDisplayOrderStore } from '../../state/display-order-store';
-import { useTaskCreationStore } from '../../state/task-creation-store';
 
 export const LOOSE_CONTAINER = looseTasksContainer(ORPHAN_AREA_KEY);
 
@@ -41,10 +42,9 @@ export function useNoArea() {
   const areaOrders = useDisplayOrderStore((state) => state.areaTaskOrder);
   const setProjectOrder = useDisplayOrderStore((state) => state.setProjectTaskOrder);
   const setAreaOrder = useDisplayOrderStore((state) => state.setAreaTaskOrder);
-  const { mutate: update } = useUpdateTask();
-  const { mutateAsync: create } = useCreateTask();
-  const { mutate: remove } = useDeleteTaskPermanently();
-  const [autoEditId, setAutoEditId] = useState<string | null>(null);
+  // Looked up when used: a map of every task rebuilt at each keystroke costs more.
+  const taskById = (id: string) => tasks.find((task) => task.id === id);
+  const { update, create, rename, toggle, remove } = useTaskListWrites(taskById);
 
   const projects = useMemo(() => selectors.getOrphanProjects(), [selectors]);
   const loose = useMemo(() => selectors.getOrphanTasks(), [selectors]);
@@ -134,14 +134,7 @@ export function useNoArea() {
     return handlers;
   }, [projects, create, store]);
 
-  useEffect(() => {
-    const { registerViewDefault } = useTaskCreationStore.getState();
-    registerViewDefault({ handler: createLoose, onTaskCreated: setAutoEditId });
-    return () => registerViewDefault(null);
-  }, [createLoose]);
-
-  // Looked up when used: a map of every task rebuilt at each keystroke costs more.
-  const taskById = (id: string) => tasks.find((task) => task.id === id);
+  const { autoEditId, consumeAutoEdit } = useViewDefaultCreation(createLoose);
 
   /** The update that puts a task into a list or lane: the loose one, or a project's. */
   const fileUnder = (task: Task, listId: string): TaskUpdate | null => {
@@ -157,18 +150,15 @@ export function useNoArea() {
     looseTasks,
     isEmpty: projects.length === 0 && loose.length === 0,
     autoEditId,
-    consumeAutoEdit: () => setAutoEditId(null),
+    consumeAutoEdit,
     createLoose,
     createInProject: (projectId: string) => createInProject.get(projectId),
-    rename: (id: string, title: string) => update({ id, title }),
-    toggle: (id: string) => {
-      const task = taskById(id);
-      if (task) update(toggleCompletion(task));
-    },
+    rename,
+    toggle,
     changeStatus: (id: string, status: Task['status']) => update({ id, status }),
     changeDate: (id: string, field: 'scheduled' | 'due', value: string) =>
       update({ id, [field]: value }),
-    remove: (id: string) => remove(id),
+    remove,
     reorder: (containerId: string, reordered: readonly Task[]) =>
       store(
         containerId,

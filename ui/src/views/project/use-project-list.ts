@@ -1,12 +1,13 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef } from 'react';
+import {
+  useTaskListWrites,
+  useViewDefaultCreation,
+} from '../../components/list/use-task-list-writes';
 import type { Project, Task } from '../../platform';
-import { useCreateTask, useDeleteTaskPermanently, useUpdateTask } from '../../data/use-writes';
-import { toggleCompletion } from '../../rules/completion';
 import { projectPageContainer } from '../../rules/drag-ids';
 import { listOrder } from '../../rules/list-order';
 import { createInOrder } from '../../rules/view-create';
 import { useDisplayOrderStore } from '../../state/display-order-store';
-import { useTaskCreationStore } from '../../state/task-creation-store';
 
 /**
  * A project's tasks in its stored order, and the page's create function: a ready task of
@@ -16,10 +17,8 @@ import { useTaskCreationStore } from '../../state/task-creation-store';
 export function useProjectList(project: Project, tasks: readonly Task[]) {
   const stored = useDisplayOrderStore((state) => state.projectTaskOrder?.[project.id]);
   const setProjectOrder = useDisplayOrderStore((state) => state.setProjectTaskOrder);
-  const { mutate: update } = useUpdateTask();
-  const { mutateAsync: create } = useCreateTask();
-  const { mutate: remove } = useDeleteTaskPermanently();
-  const [autoEditId, setAutoEditId] = useState<string | null>(null);
+  const byId = useMemo(() => new Map(tasks.map((task) => [task.id, task])), [tasks]);
+  const { create, rename, toggle, remove } = useTaskListWrites((id) => byId.get(id));
 
   const order = useMemo(
     () => listOrder(tasks, stored, (ids) => setProjectOrder(project.id, ids)),
@@ -52,25 +51,17 @@ export function useProjectList(project: Project, tasks: readonly Task[]) {
     [create, project.title, project.area, project.id, setProjectOrder],
   );
 
-  useEffect(() => {
-    const { registerViewDefault } = useTaskCreationStore.getState();
-    registerViewDefault({ handler: createHandler, onTaskCreated: setAutoEditId });
-    return () => registerViewDefault(null);
-  }, [createHandler]);
+  const { autoEditId, consumeAutoEdit } = useViewDefaultCreation(createHandler);
 
-  const byId = useMemo(() => new Map(tasks.map((task) => [task.id, task])), [tasks]);
   return {
     containerId: projectPageContainer(project.id),
     tasks: order.getOrderedTasks(),
     autoEditId,
-    consumeAutoEdit: () => setAutoEditId(null),
+    consumeAutoEdit,
     reorder: (next: Task[]) => order.setOrder(next),
-    rename: (id: string, title: string) => update({ id, title }),
-    toggle: (id: string) => {
-      const task = byId.get(id);
-      if (task) update(toggleCompletion(task));
-    },
+    rename,
+    toggle,
     create: createHandler,
-    remove: (id: string) => remove(id),
+    remove,
   };
 }

@@ -1,8 +1,10 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef } from 'react';
+import {
+  useTaskListWrites,
+  useViewDefaultCreation,
+} from '../../components/list/use-task-list-writes';
 import { useVaultData } from '../../data/use-vault-data';
-import { useCreateTask, useDeleteTaskPermanently, useUpdateTask } from '../../data/use-writes';
 import type { CreateTaskOptions, Task } from '../../platform';
-import { toggleCompletion } from '../../rules/completion';
 import { parseLocalDate } from '../../rules/dates';
 import { headingKey, moveBetweenLists, reorderByDrop } from '../../rules/order';
 import { findReferenced } from '../../rules/references';
@@ -15,7 +17,6 @@ import {
 } from '../../rules/today-sections';
 import { createInOrder, type ViewCreateHandler } from '../../rules/view-create';
 import { useDisplayOrderStore } from '../../state/display-order-store';
-import { useTaskCreationStore } from '../../state/task-creation-store';
 import { splitTodaySections } from './today-members';
 import { useLocalDay } from './use-local-day';
 
@@ -40,10 +41,10 @@ export function useToday() {
   const setSectionOrder = useDisplayOrderStore((state) => state.setTodaySectionOrder);
   const setHeading = useDisplayOrderStore((state) => state.setTodayHeading);
   const deleteStoredHeading = useDisplayOrderStore((state) => state.deleteTodayHeading);
-  const { mutate: update } = useUpdateTask();
-  const { mutateAsync: create } = useCreateTask();
-  const { mutate: remove } = useDeleteTaskPermanently();
-  const [autoEditId, setAutoEditId] = useState<string | null>(null);
+  // Looked up when used: a map of every task rebuilt at each keystroke costs more.
+  const { update, create, rename, toggle, remove } = useTaskListWrites((id) =>
+    tasks.find((entry) => entry.id === id),
+  );
 
   const sections = useMemo(
     () => splitTodaySections(tasks, parseLocalDate(day) ?? new Date()),
@@ -98,11 +99,9 @@ export function useToday() {
     } satisfies Record<TodaySectionId, ViewCreateHandler>;
   }, [create, day, setSectionOrder]);
 
-  useEffect(() => {
-    const { registerViewDefault } = useTaskCreationStore.getState();
-    registerViewDefault({ handler: creators[HEADING_SECTION], onTaskCreated: setAutoEditId });
-    return () => registerViewDefault(null);
-  }, [creators]);
+  const { autoEditId, setAutoEditId, consumeAutoEdit } = useViewDefaultCreation(
+    creators[HEADING_SECTION],
+  );
 
   const contextName = (task: Task): string | null => {
     if (task.project) return findReferenced(projects, task.project)?.title ?? null;
@@ -117,7 +116,7 @@ export function useToday() {
     available,
     taskCount: sections[HEADING_SECTION].length,
     autoEditId,
-    consumeAutoEdit: () => setAutoEditId(null),
+    consumeAutoEdit,
     contextName,
     creators,
     addTask: async () => {
@@ -128,13 +127,9 @@ export function useToday() {
     renameHeading: (id: string, title: string) => order.updateHeading(id, { title }),
     recolorHeading: (id: string, color: HeadingColor) => order.updateHeading(id, { color }),
     deleteHeading: (id: string) => order.deleteHeading(HEADING_SECTION, id),
-    rename: (id: string, title: string) => update({ id, title }),
-    toggle: (id: string) => {
-      // Looked up when used: a map of every task rebuilt at each keystroke costs more.
-      const task = tasks.find((entry) => entry.id === id);
-      if (task) update(toggleCompletion(task));
-    },
-    remove: (id: string) => remove(id),
+    rename,
+    toggle,
+    remove,
     /** Only the first section takes tasks from the others; its keys hold headings too. */
     canDropIn: isHeadingSection,
     reorderItems: (section: string, dragged: string, target: string) => {
