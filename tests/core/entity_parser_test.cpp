@@ -50,7 +50,7 @@ TEST(EntityParser, MinimalTaskHasEveryOptionalFieldNull) {
     const auto json = to_json(*task);
     const std::vector<std::string> keys = {
         "id",  "path",      "title",      "status", "createdAt", "updatedAt", "completedAt",
-        "due", "scheduled", "deferUntil", "area",   "project",   "body"};
+        "due", "scheduled", "deferUntil", "area",   "project",   "body",      "conflicts"};
     std::vector<std::string> actual;
     for (const auto& [key, value] : json.items())
         actual.push_back(key);
@@ -58,6 +58,7 @@ TEST(EntityParser, MinimalTaskHasEveryOptionalFieldNull) {
     for (const char* key : {"createdAt", "updatedAt", "completedAt", "due", "scheduled",
                             "deferUntil", "area", "project"})
         EXPECT_TRUE(json[key].is_null()) << key;
+    EXPECT_EQ(json["conflicts"], nlohmann::ordered_json::array());
 }
 
 TEST(EntityParser, ReadsEveryTaskFieldAndIgnoresUnknownKeys) {

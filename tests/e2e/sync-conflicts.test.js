@@ -110,18 +110,35 @@ function changedLines(before, after) {
 
 describe("sync conflict copies", () => {
   test("a copy beside its task is one marked row; an orphan copy is listed marked", async () => {
+    let seen = [];
     const listed = await waitFor("the inbox rows", async () => {
-      const found = await rows();
-      return found.length === 2 ? found : null;
+      seen = await rows();
+      const titles = seen.map((row) => row.title);
+      return titles.includes("Pay rent") && titles.includes("Water plants")
+        ? seen
+        : null;
+    }).catch((error) => {
+      throw new Error(`${error.message}; rows: ${JSON.stringify(seen)}`);
     });
-    const byTitle = Object.fromEntries(
-      listed.map((row) => [row.title, row.mark]),
+    const titles = listed.map((row) => row.title);
+    assert.equal(
+      titles.filter((title) => title === "Pay rent").length,
+      1,
+      titles.join(", "),
     );
-    assert.deepEqual(byTitle, {
-      "Pay rent": "In conflict with a copy from ABCDEF7, 2026-03-02 09:30",
-      "Water plants":
-        "In conflict with a copy from Nextcloud, 2026-03-02 10:15",
-    });
+    assert.ok(
+      !titles.includes("Pay the rent"),
+      "the copy is no row of its own",
+    );
+    const markOf = (title) => listed.find((row) => row.title === title).mark;
+    assert.equal(
+      markOf("Pay rent"),
+      "In conflict with a copy from ABCDEF7, 2026-03-02 09:30",
+    );
+    assert.equal(
+      markOf("Water plants"),
+      "In conflict with a copy from Nextcloud, 2026-03-02 10:15",
+    );
   });
 
   test("taking the due date from the copy edits that line alone and trashes the copy", async () => {

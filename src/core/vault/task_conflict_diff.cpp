@@ -87,11 +87,12 @@ std::vector<DiffLine> diff_lines(std::string_view original, std::string_view cop
             out.push_back({DiffLine::Side::Both, std::string(a[i])});
             ++i;
             ++j;
-        } else if (j < b.size() &&
-                   (i == a.size() || common[i * width + j + 1] >= common[(i + 1) * width + j])) {
-            out.push_back({DiffLine::Side::Copy, std::string(b[j++])});
-        } else {
+        } else if (i < a.size() &&
+                   (j == b.size() || common[(i + 1) * width + j] >= common[i * width + j + 1])) {
+            // Where both ways keep as much, the original's line goes first, as diffs show it.
             out.push_back({DiffLine::Side::Original, std::string(a[i++])});
+        } else {
+            out.push_back({DiffLine::Side::Copy, std::string(b[j++])});
         }
     }
     return out;

@@ -240,7 +240,7 @@ function BodyDiff({ lines }: { lines: TaskConflictDiff['body'] }) {
           // Lines repeat; their place in the diff is what tells them apart.
           key={index}
           data-side={line.side}
-          className={`px-2 whitespace-pre-wrap [overflow-wrap:anywhere] ${line.side === 'original' ? 'bg-[color-mix(in_srgb,var(--danger)_14%,transparent)]' : line.side === 'copy' ? 'bg-[color-mix(in_srgb,var(--accent)_16%,transparent)]' : ''}`}
+          className={`px-2 whitespace-pre-wrap [overflow-wrap:anywhere] ${line.side === 'original' ? 'bg-[var(--card-overdue-bg)]' : line.side === 'copy' ? 'bg-selected' : ''}`}
         >
           <span className="sr-only">
             {line.side === 'original'
