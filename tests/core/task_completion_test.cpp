@@ -163,8 +163,9 @@ TEST_F(RepeatingTasks, CompletionCases) {
         EXPECT_EQ(answer["next"], c.next) << c.what;
         for (const auto& [key, value] : c.fields.items())
             EXPECT_EQ(answer["task"][key], value) << c.what << ": " << key;
-        if (!c.next.is_null())
+        if (!c.next.is_null()) {
             EXPECT_EQ(answer["task"]["status"], status == "done" ? "ready" : status) << c.what;
+        }
     }
 }
 
