@@ -57,12 +57,13 @@ std::string frequency_name(icalrecurrencetype_frequency frequency) {
     }
 }
 
+// Built from text so that libical fills in every field it derives (weekday, day of year): a
+// date set field by field on a null date expands to wrong occurrences.
 icaltimetype to_ical(Date date) {
-    icaltimetype time = icaltime_null_date();
-    time.year = static_cast<int>(date.year());
-    time.month = static_cast<int>(static_cast<unsigned>(date.month()));
-    time.day = static_cast<int>(static_cast<unsigned>(date.day()));
-    return time;
+    return icaltime_from_string(fmt::format("{:04}{:02}{:02}", static_cast<int>(date.year()),
+                                            static_cast<unsigned>(date.month()),
+                                            static_cast<unsigned>(date.day()))
+                                    .c_str());
 }
 
 Date from_ical(const icaltimetype& time) {
