@@ -102,43 +102,70 @@ TEST_F(RepeatingTasks, CompletionCases) {
         const char* what;
         const char* front_matter;  // between title/status and the end
         const char* today;
-        json next;                 // the answer's next date, null when it completes as usual
-        json fields;               // fields of the task afterwards
+        json next;    // the answer's next date, null when it completes as usual
+        json fields;  // fields of the task afterwards
     };
     const Case cases[] = {
-        {"every 3 days from completion, early", "scheduled: 2026-12-20\nrecurrence: FREQ=DAILY;INTERVAL=3\nrecurrence-from: completion\n",
-         "2026-12-15", "2026-12-18", {{"scheduled", "2026-12-18"}, {"status", "ready"}}},
-        {"monthly on the 31st", "due: 2027-01-31\nrecurrence: FREQ=MONTHLY;BYMONTHDAY=31\n",
-         "2027-01-30", "2027-03-31", {{"due", "2027-03-31"}}},
-        {"last Friday, by its defer date", "defer-until: 2026-12-25\nrecurrence: FREQ=MONTHLY;BYDAY=-1FR\n",
-         "2026-12-25", "2027-01-29", {{"deferUntil", "2027-01-29"}}},
-        {"no dates: the next occurrence is scheduled", "recurrence: FREQ=WEEKLY;BYDAY=SA\n",
-         "2026-12-15", "2026-12-19", {{"scheduled", "2026-12-19"}}},
-        {"a done task comes back ready", "scheduled: 2026-12-12\nrecurrence: FREQ=WEEKLY\n",
-         "2026-12-12", "2026-12-19", {{"status", "ready"}}},
-        {"UNTIL reached: done as usual", "scheduled: 2026-12-17\nrecurrence: FREQ=DAILY;UNTIL=20261217\n",
-         "2026-12-17", nullptr, {{"status", "done"}, {"scheduled", "2026-12-17"}}},
+        {"every 3 days from completion, early",
+         "scheduled: 2026-12-20\nrecurrence: FREQ=DAILY;INTERVAL=3\nrecurrence-from: completion\n",
+         "2026-12-15",
+         "2026-12-18",
+         {{"scheduled", "2026-12-18"}, {"status", "ready"}}},
+        {"monthly on the 31st",
+         "due: 2027-01-31\nrecurrence: FREQ=MONTHLY;BYMONTHDAY=31\n",
+         "2027-01-30",
+         "2027-03-31",
+         {{"due", "2027-03-31"}}},
+        {"last Friday, by its defer date",
+         "defer-until: 2026-12-25\nrecurrence: FREQ=MONTHLY;BYDAY=-1FR\n",
+         "2026-12-25",
+         "2027-01-29",
+         {{"deferUntil", "2027-01-29"}}},
+        {"no dates: the next occurrence is scheduled",
+         "recurrence: FREQ=WEEKLY;BYDAY=SA\n",
+         "2026-12-15",
+         "2026-12-19",
+         {{"scheduled", "2026-12-19"}}},
+        {"a done task comes back ready",
+         "scheduled: 2026-12-12\nrecurrence: FREQ=WEEKLY\n",
+         "2026-12-12",
+         "2026-12-19",
+         {{"status", "ready"}}},
+        {"UNTIL reached: done as usual",
+         "scheduled: 2026-12-17\nrecurrence: FREQ=DAILY;UNTIL=20261217\n",
+         "2026-12-17",
+         nullptr,
+         {{"status", "done"}, {"scheduled", "2026-12-17"}}},
         {"COUNT counts from the first occurrence, which is kept",
-         "scheduled: 2026-12-01\nrecurrence: FREQ=WEEKLY;COUNT=2\n", "2026-12-01", "2026-12-08",
+         "scheduled: 2026-12-01\nrecurrence: FREQ=WEEKLY;COUNT=2\n",
+         "2026-12-01",
+         "2026-12-08",
          {{"recurrenceStart", "2026-12-01"}, {"scheduled", "2026-12-08"}}},
         {"COUNT used up: done as usual",
          "scheduled: 2026-12-08\nrecurrence: FREQ=WEEKLY;COUNT=2\nrecurrence-start: 2026-12-01\n",
-         "2026-12-08", nullptr, {{"status", "done"}}},
-        {"a rule that does not read: done as usual", "scheduled: 2026-12-12\nrecurrence: every week\n",
-         "2026-12-12", nullptr, {{"status", "done"}, {"completedInstances", json::array()}}},
+         "2026-12-08",
+         nullptr,
+         {{"status", "done"}}},
+        {"a rule that does not read: done as usual",
+         "scheduled: 2026-12-12\nrecurrence: every week\n",
+         "2026-12-12",
+         nullptr,
+         {{"status", "done"}, {"completedInstances", json::array()}}},
     };
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "case-" + std::to_string(n++) + ".md";
-        const std::string status = std::string(c.what).starts_with("a done") ? "done" : "in-progress";
-        const std::string id = put_task(name, "---\ntitle: T\nstatus: " + status + "\n" +
-                                                  c.front_matter + "---\n");
+        const std::string status =
+            std::string(c.what).starts_with("a done") ? "done" : "in-progress";
+        const std::string id =
+            put_task(name, "---\ntitle: T\nstatus: " + status + "\n" + c.front_matter + "---\n");
         const json answer = ok("complete_task", {{"id", id}, {"today", c.today}});
         EXPECT_EQ(answer["next"], c.next) << c.what;
         for (const auto& [key, value] : c.fields.items())
             EXPECT_EQ(answer["task"][key], value) << c.what << ": " << key;
-        if (!c.next.is_null())
+        if (!c.next.is_null()) {
             EXPECT_EQ(answer["task"]["status"], status == "done" ? "ready" : status) << c.what;
+        }
     }
 }
 
@@ -157,17 +184,18 @@ TEST_F(RepeatingTasks, BadRulesAreListedWithTheirReasonAndTheTaskStays) {
 }
 
 TEST_F(RepeatingTasks, SettingANewRuleRestartsItsCount) {
-    const std::string id = put_task(
-        "count.md", "---\ntitle: C\nstatus: ready\nscheduled: 2026-12-08\nrecurrence: "
-                    "FREQ=WEEKLY;COUNT=2\nrecurrence-start: 2026-12-01\n---\n");
+    const std::string id =
+        put_task("count.md",
+                 "---\ntitle: C\nstatus: ready\nscheduled: 2026-12-08\nrecurrence: "
+                 "FREQ=WEEKLY;COUNT=2\nrecurrence-start: 2026-12-01\n---\n");
     ok("update_task", {{"update", {{"id", id}, {"recurrence", "FREQ=WEEKLY;COUNT=3"}}}});
     EXPECT_EQ(ok("get_task", {{"id", id}})["recurrenceStart"], nullptr);
     EXPECT_EQ(ok("complete_task", {{"id", id}, {"today", "2026-12-08"}})["next"], "2026-12-15");
 }
 
 TEST_F(RepeatingTasks, DescribeGivesPartsAndNextDates) {
-    const json answer = ok("describe_recurrence",
-                           {{"rule", "FREQ=WEEKLY;BYDAY=SA"}, {"start", "2026-12-19"}});
+    const json answer =
+        ok("describe_recurrence", {{"rule", "FREQ=WEEKLY;BYDAY=SA"}, {"start", "2026-12-19"}});
     EXPECT_EQ(answer["problem"], nullptr);
     EXPECT_EQ(answer["parts"]["frequency"], "weekly");
     EXPECT_EQ(answer["parts"]["weekdays"], json::parse(R"([{"weekday":6,"position":0}])"));

@@ -509,7 +509,7 @@ std::expected<Task, VaultError> EntityWriter::update_task(const TaskUpdate& upda
 }
 
 std::expected<CompletedTask, VaultError> EntityWriter::complete_task(const std::string& id,
-                                                                    Date today) {
+                                                                     Date today) {
     if (auto ok = vault_.ensure_configured(); !ok)
         return std::unexpected(ok.error());
     auto current = vault_.get_task(id);

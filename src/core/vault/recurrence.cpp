@@ -57,12 +57,13 @@ std::string frequency_name(icalrecurrencetype_frequency frequency) {
     }
 }
 
+// Built from text so that libical fills in every field it derives (weekday, day of year): a
+// date set field by field on a null date expands to wrong occurrences.
 icaltimetype to_ical(Date date) {
-    icaltimetype time = icaltime_null_date();
-    time.year = static_cast<int>(date.year());
-    time.month = static_cast<int>(static_cast<unsigned>(date.month()));
-    time.day = static_cast<int>(static_cast<unsigned>(date.day()));
-    return time;
+    return icaltime_from_string(fmt::format("{:04}{:02}{:02}", static_cast<int>(date.year()),
+                                            static_cast<unsigned>(date.month()),
+                                            static_cast<unsigned>(date.day()))
+                                    .c_str());
 }
 
 Date from_ical(const icaltimetype& time) {
@@ -105,8 +106,8 @@ std::expected<std::unique_ptr<ParsedRule>, std::string> read_rule(std::string_vi
             fmt::format("The repeat rule \"{}\" names a calendar other than the Gregorian", rule));
     if (frequency_name(r.freq).empty() || !by_values(r.by_hour).empty() ||
         !by_values(r.by_minute).empty() || !by_values(r.by_second).empty())
-        return std::unexpected(fmt::format(
-            "The repeat rule \"{}\" repeats within a day; tasks repeat by days", rule));
+        return std::unexpected(
+            fmt::format("The repeat rule \"{}\" repeats within a day; tasks repeat by days", rule));
     if (r.interval < 1)
         return std::unexpected(fmt::format("The repeat rule \"{}\" has no valid INTERVAL", rule));
     return parsed;
@@ -158,9 +159,8 @@ std::expected<RecurrenceParts, std::string> parse_recurrence(std::string_view te
     parts.frequency = frequency_name(r.freq);
     parts.interval = r.interval;
     for (const short day : by_values(r.by_day))
-        parts.weekdays.push_back(
-            {static_cast<int>(icalrecurrencetype_day_day_of_week(day)) - 1,
-             icalrecurrencetype_day_position(day)});
+        parts.weekdays.push_back({static_cast<int>(icalrecurrencetype_day_day_of_week(day)) - 1,
+                                  icalrecurrencetype_day_position(day)});
     for (const short day : by_values(r.by_month_day))
         parts.month_days.push_back(day);
     for (const short month : by_values(r.by_month))

@@ -75,8 +75,8 @@ std::optional<RepeatCompletion> plan_repeat_completion(const Task& task, Date to
     } else {
         // Nothing to move: the next occurrence becomes the day it is scheduled for.
         plan.changes.push_back({"scheduled", format_date(*next)});
-        if (auto text = moved(task.reminder, std::chrono::sys_days(*next) -
-                                                 std::chrono::sys_days(today)))
+        if (auto text =
+                moved(task.reminder, std::chrono::sys_days(*next) - std::chrono::sys_days(today)))
             plan.changes.push_back({"reminder", std::move(text)});
     }
 
