@@ -517,7 +517,9 @@ std::vector<std::string> changed_lines(const std::string& before, const std::str
         std::size_t start = 0;
         while (start < text.size()) {
             const std::size_t end = text.find('\n', start);
-            lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+            std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+            if (!line.starts_with("updated-at:"))  // every edit stamps it, maybe as a new line
+                lines.push_back(std::move(line));
             start = end == std::string::npos ? text.size() : end + 1;
         }
         return lines;
@@ -619,7 +621,7 @@ TEST_F(RenameThroughRouter, RenamingAProjectRewritesEveryListItemNamingIt) {
     ok("rename_entity",
        {{"entityType", "project"}, {"id", id_of(project("garden.md"))}, {"title", "Kitchen"}});
     // The new title is another project's: both items now name it, as the user asked.
-    EXPECT_EQ(read_file(project("garden.md")).substr(0, 20), "---\ntitle: Kitchen\nar");
+    EXPECT_EQ(read_file(project("garden.md")).substr(0, 21), "---\ntitle: Kitchen\nar");
     const std::string lists = read_file(task_path("lists.md"));
     EXPECT_NE(lists.find("  - '[[Kitchen]]'\n  - '[[Kitchen|g]]'\n"), std::string::npos) << lists;
 

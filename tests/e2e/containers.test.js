@@ -71,10 +71,11 @@ async function typeHeaderTitle(title) {
   await waitForText(page, 'header-title', title);
 }
 
-/** The lines that differ between two texts of equal line count. */
+/** The lines that differ between two texts, `updated-at` (stamped by every edit) aside. */
 function changedLines(before, after) {
-  const a = before.split('\n');
-  const b = after.split('\n');
+  const lines = (text) => text.split('\n').filter((line) => !line.startsWith('updated-at:'));
+  const a = lines(before);
+  const b = lines(after);
   assert.equal(a.length, b.length, `the line count changed:\n${after}`);
   return a.flatMap((line, i) => (line === b[i] ? [] : [[line, b[i]]]));
 }
@@ -152,19 +153,14 @@ describe('areas and projects', () => {
       /^title: Tool Shed$/m.test(read('projects', 'garden-shed.md')),
     );
     // The user named this file: it keeps its name.
-    assert.deepEqual(
-      changedLines(projectBefore, read('projects', 'garden-shed.md')).filter(
-        ([line]) => !line.startsWith('updated-at:'),
-      ),
-      [['title: Garden Shed', 'title: Tool Shed']],
-    );
+    assert.deepEqual(changedLines(projectBefore, read('projects', 'garden-shed.md')), [
+      ['title: Garden Shed', 'title: Tool Shed'],
+    ]);
     const tasksAfter = snapshot('tasks');
     const changed = Object.keys(tasksBefore).filter((name) => tasksBefore[name] !== tasksAfter[name]);
     assert.deepEqual(changed.sort(), ['buy-roofing-felt.md', 'measure-the-shed-roof.md']);
     for (const name of changed) {
-      const lines = changedLines(tasksBefore[name], tasksAfter[name]).filter(
-        ([before, after]) => !(before ?? '').startsWith('updated-at:') && !after.startsWith('updated-at:'),
-      );
+      const lines = changedLines(tasksBefore[name], tasksAfter[name]);
       assert.equal(lines.length, 1, `${name}: ${JSON.stringify(lines)}`);
       assert.match(lines[0][0], /\[\[Garden Shed\]\]/);
       assert.equal(lines[0][1], lines[0][0].replace('Garden Shed', 'Tool Shed').replace(/"/g, "'"));

@@ -115,7 +115,7 @@ export function createEntitySelectors(tasks: Task[], projects: Project[], areas:
       if (!area) return [];
       return [...(projectsByAreaTitle().get(area.title) ?? NO_PROJECTS)];
     },
-    getOrphanProjects: () => projects.filter(isOrphanProject),
+    getOrphanProjects: () => projects.filter((project) => isOrphanProject(project, areas)),
     getTasksByProjectId,
     getAreaDirectTasks(areaId: string): Task[] {
       const area = getAreaById(areaId);

@@ -18,7 +18,12 @@ export const isDirectAreaTask = (task: Task, area: Area) =>
 
 export const isOrphanTask = (task: Task) => !task.project && !task.area;
 
-export const isOrphanProject = (project: Project) => !project.area;
+/**
+ * A project without an area, or whose area is none of `areas`: the area was deleted or renamed
+ * by another program, and the project would otherwise be listed nowhere.
+ */
+export const isOrphanProject = (project: Project, areas: readonly Area[]) =>
+  !project.area || !areas.some((area) => projectInArea(project, area));
 
 export const isActiveArea = (area: Area) => area.status !== 'archived';
 

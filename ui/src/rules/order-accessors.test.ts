@@ -140,7 +140,9 @@ describe('sidebar', () => {
     const { order } = sidebar({ a1: ['p2'] });
     expect(ids(order.orderedAreas)).toEqual(['a2', 'a1']);
     expect(ids(order.getOrderedProjects('a1'))).toEqual(['p2', 'p1']);
-    expect(ids(order.orderedOrphanProjects)).toEqual(['p4']);
+    // A project whose area names no area (deleted, or renamed elsewhere) is listed with those
+    // that have none, not nowhere.
+    expect(ids(order.orderedOrphanProjects)).toEqual(['p3', 'p4']);
     expect(order.getOrderedProjects('gone')).toEqual([]);
   });
 
@@ -152,7 +154,7 @@ describe('sidebar', () => {
     expect(areaWrites).toEqual([[['a1', 'a2']]]);
     expect(projectWrites).toEqual([
       [{ a1: ['p2', 'p1'] }],
-      [{ a1: ['p1'], [ORPHAN_PROJECT_GROUP]: ['p2', 'p4'] }],
+      [{ a1: ['p1'], [ORPHAN_PROJECT_GROUP]: ['p2', 'p3', 'p4'] }],
     ]);
   });
 });

@@ -19,10 +19,13 @@ export function sidebarOrder(
   areaOrder: readonly string[] | null | undefined,
   projectOrders: OrderMap | null | undefined,
   writers: SidebarOrderWriters,
+  /** Every area, archived ones too: a project in a hidden area is not without area. */
+  allAreas: readonly Area[] = areas,
 ) {
   const orderedAreas = mergeStoredOrder(areas, areaOrder);
   const membersOf = (containerId: string): Project[] => {
-    if (containerId === ORPHAN_PROJECT_GROUP) return projects.filter(isOrphanProject);
+    if (containerId === ORPHAN_PROJECT_GROUP)
+      return projects.filter((project) => isOrphanProject(project, allAreas));
     const area = areas.find((entry) => entry.id === containerId);
     return area ? projects.filter((project) => projectInArea(project, area)) : [];
   };

@@ -9,7 +9,11 @@ import { useDisplayOrderStore } from './display-order-store';
  * them. Moving a project between groups writes both groups' orders at once and sends the
  * one project update that files it under the target area (or under none).
  */
-export function useSidebarOrder(areas: readonly Area[], projects: readonly Project[]) {
+export function useSidebarOrder(
+  areas: readonly Area[],
+  projects: readonly Project[],
+  allAreas: readonly Area[] = areas,
+) {
   const areaOrder = useDisplayOrderStore((state) => state.sidebarAreaOrder);
   const projectOrders = useDisplayOrderStore((state) => state.sidebarProjectOrder);
   const setAreaOrder = useDisplayOrderStore((state) => state.setSidebarAreaOrder);
@@ -17,10 +21,14 @@ export function useSidebarOrder(areas: readonly Area[], projects: readonly Proje
   const { mutate: updateProject } = useUpdateProject();
 
   return useMemo(() => {
-    const order = sidebarOrder(areas, projects, areaOrder, projectOrders, {
-      setAreaOrder,
-      setProjectOrders,
-    });
+    const order = sidebarOrder(
+      areas,
+      projects,
+      areaOrder,
+      projectOrders,
+      { setAreaOrder, setProjectOrders },
+      allAreas,
+    );
     return {
       ...order,
       moveProjectToArea: (
@@ -37,7 +45,16 @@ export function useSidebarOrder(areas: readonly Area[], projects: readonly Proje
         updateProject({ id: projectId, area: target ? target.title : '' });
       },
     };
-  }, [areas, projects, areaOrder, projectOrders, setAreaOrder, setProjectOrders, updateProject]);
+  }, [
+    areas,
+    projects,
+    allAreas,
+    areaOrder,
+    projectOrders,
+    setAreaOrder,
+    setProjectOrders,
+    updateProject,
+  ]);
 }
 
 export type SidebarOrderActions = ReturnType<typeof useSidebarOrder>;

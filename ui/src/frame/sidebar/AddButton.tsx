@@ -1,5 +1,7 @@
+import { useQueryClient } from '@tanstack/react-query';
 import { Plus } from 'lucide-react';
-import { useCommandContext } from '../../commands/use-commands';
+import { toast } from 'sonner';
+import { createContainer } from '../../state/container-actions';
 import { translate } from '../../text/i18n';
 
 interface AddButtonProps {
@@ -12,7 +14,7 @@ interface AddButtonProps {
 
 /** The sidebar's "+": a new area, or a new project in the group it stands in. */
 export function AddButton({ type, areaTitle, label, testId }: AddButtonProps) {
-  const context = useCommandContext();
+  const client = useQueryClient();
   return (
     <button
       type="button"
@@ -20,9 +22,8 @@ export function AddButton({ type, areaTitle, label, testId }: AddButtonProps) {
       title={label}
       data-testid={testId}
       onClick={() => {
-        void context.createContainer(type, areaTitle).then((error) => {
-          if (error !== null)
-            context.showToast(translate('commands.newContainer.error', { error }), 'error');
+        void createContainer(client, type, areaTitle).then((error) => {
+          if (error !== null) toast.error(translate('commands.newContainer.error', { error }));
         });
       }}
       className="inline-flex h-6 w-6 shrink-0 items-center justify-center rounded-md text-faint transition-colors hover:bg-hover hover:text-fg focus-visible:ring-2 focus-visible:ring-accent focus-visible:outline-none"

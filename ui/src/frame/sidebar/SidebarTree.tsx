@@ -44,7 +44,7 @@ export function SidebarTree() {
   const allAreas = useAreas().data ?? NO_AREAS;
   const completions = useProjectCompletions();
   const areas = useMemo(() => allAreas.filter(isActiveArea), [allAreas]);
-  const order = useSidebarOrder(areas, projects);
+  const order = useSidebarOrder(areas, projects, allAreas);
   const drag = useSidebarDrag(order);
   const areaById = (id: string) => allAreas.find((area) => area.id === id);
   const projectById = (id: string) => projects.find((project) => project.id === id);
