@@ -48,9 +48,26 @@ TEST(EntityParser, MinimalTaskHasEveryOptionalFieldNull) {
     EXPECT_EQ(task->status, TaskStatus::Inbox);
     EXPECT_EQ(task->body, "");
     const auto json = to_json(*task);
-    const std::vector<std::string> keys = {
-        "id",  "path",      "title",      "status", "createdAt", "updatedAt", "completedAt",
-        "due", "scheduled", "deferUntil", "area",   "project",   "body",      "conflicts"};
+    const std::vector<std::string> keys = {"id",
+                                           "path",
+                                           "title",
+                                           "status",
+                                           "createdAt",
+                                           "updatedAt",
+                                           "completedAt",
+                                           "due",
+                                           "scheduled",
+                                           "deferUntil",
+                                           "area",
+                                           "project",
+                                           "recurrence",
+                                           "recurrenceFrom",
+                                           "recurrenceStart",
+                                           "completedInstances",
+                                           "reminder",
+                                           "recurrenceProblem",
+                                           "body",
+                                           "conflicts"};
     std::vector<std::string> actual;
     for (const auto& [key, value] : json.items())
         actual.push_back(key);

@@ -562,11 +562,13 @@ class RenameThroughRouter : public WriterThroughRouter {
         put(project("essays.md"), "---\ntitle: Essays\narea: '[[Homework]]'\n---\n");
         put(task_path("plain.md"), "---\ntitle: Plain\nstatus: ready\narea: Home\n---\nBody\n");
         put(task_path("path.md"), "---\ntitle: Path\narea: '[[areas/Home]]'\nstatus: ready\n---\n");
-        put(task_path("file.md"), "---\ntitle: File\narea: Home.md\n---\n");
-        put(task_path("part.md"), "---\ntitle: Part\narea: \"[[Home#Chores]]\"\n---\n");
-        put(task_path("other.md"), "---\ntitle: Other\narea: '[[Homework]]'\n---\n");
+        put(task_path("file.md"), "---\ntitle: File\narea: Home.md\nstatus: ready\n---\n");
+        put(task_path("part.md"),
+            "---\ntitle: Part\narea: \"[[Home#Chores]]\"\nstatus: ready\n---\n");
+        put(task_path("other.md"), "---\ntitle: Other\narea: '[[Homework]]'\nstatus: ready\n---\n");
         put(task_path("lists.md"),
-            "---\ntitle: Lists\nprojects:\n  - '[[Kitchen]]'\n  - '[[Garden|g]]'\n---\n");
+            "---\ntitle: Lists\nstatus: ready\nprojects:\n  - '[[Kitchen]]'\n  - "
+            "'[[Garden|g]]'\n---\n");
         ASSERT_TRUE(call("refresh_vault", json::object()));
         for (const auto& [path, text] : originals_)
             ASSERT_EQ(read_file(path), text);
@@ -623,7 +625,9 @@ TEST_F(RenameThroughRouter, RenamingAProjectRewritesEveryListItemNamingIt) {
     // The new title is another project's: both items now name it, as the user asked.
     EXPECT_EQ(read_file(project("garden.md")).substr(0, 21), "---\ntitle: Kitchen\nar");
     const std::string lists = read_file(task_path("lists.md"));
-    EXPECT_NE(lists.find("  - '[[Kitchen]]'\n  - '[[Kitchen|g]]'\n"), std::string::npos) << lists;
+    // The items' values; the list itself is written anew, at the emitter's indentation.
+    EXPECT_NE(lists.find("- '[[Kitchen]]'\n"), std::string::npos) << lists;
+    EXPECT_NE(lists.find("- '[[Kitchen|g]]'\n"), std::string::npos) << lists;
 
     // A title equal to another entity's file name touches nothing of that entity.
     ok("rename_entity",

@@ -87,7 +87,7 @@ TEST(Headless, TaskKeysGoOutInTheirFixedOrder) {
     const std::string expected =
         R"({"id":2,"ok":true,"data":[{"id":")" + entity_id_for_path(path) + R"(","path":)" +
         nlohmann::json(path).dump() +
-        R"(,"title":"A","status":"inbox","createdAt":null,"updatedAt":null,"completedAt":null,"due":null,"scheduled":null,"deferUntil":null,"area":null,"project":null,"body":"","conflicts":[]}]})";
+        R"(,"title":"A","status":"inbox","createdAt":null,"updatedAt":null,"completedAt":null,"due":null,"scheduled":null,"deferUntil":null,"area":null,"project":null,"recurrence":null,"recurrenceFrom":null,"recurrenceStart":null,"completedInstances":[],"reminder":null,"recurrenceProblem":null,"body":"","conflicts":[]}]})";
     EXPECT_NE(out.find(expected), std::string::npos) << out;
 }
 

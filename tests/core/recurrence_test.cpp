@@ -96,11 +96,6 @@ TEST(Recurrence, NextOccurrences) {
          "2026-12-18",
          "2026-12-18",
          {"2026-12-21", "2026-12-22", "2026-12-23"}},
-        {"a rule that never matches ends",
-         "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30",
-         "2026-01-01",
-         "2026-01-01",
-         {}},
     };
     // Dates have no time of day, so no zone may move them: the table holds in every zone.
     for (const auto& zone :
@@ -112,6 +107,9 @@ TEST(Recurrence, NextOccurrences) {
             EXPECT_EQ(texts(*next), c.next) << c.what << " in " << zone.name;
         }
     }
+    // A rule that can never match has no occurrence to give: it is refused, not looped over.
+    EXPECT_FALSE(recurrence_occurrences("FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30", date("2026-01-01"),
+                                        date("2026-01-01"), 3));
 }
 
 TEST(Recurrence, RulesThatCannotBeUsedSayWhy) {
@@ -142,8 +140,9 @@ TEST(Recurrence, PartsForWords) {
     ASSERT_TRUE(parts) << parts.error();
     EXPECT_EQ(parts->frequency, "monthly");
     EXPECT_EQ(parts->interval, 2);
-    EXPECT_EQ(parts->weekdays, (std::vector<RecurrenceWeekday>{{.weekday = 5, .position = -1},
-                                                               {.weekday = 1, .position = 2}}));
+    // In libical's order, which sorts the days of a rule.
+    EXPECT_EQ(parts->weekdays, (std::vector<RecurrenceWeekday>{{.weekday = 1, .position = 2},
+                                                               {.weekday = 5, .position = -1}}));
     EXPECT_EQ(parts->until, "2027-06-30");
     EXPECT_FALSE(parts->count);
 

@@ -110,7 +110,7 @@ TEST_F(RepeatingTasks, CompletionCases) {
          "scheduled: 2026-12-20\nrecurrence: FREQ=DAILY;INTERVAL=3\nrecurrence-from: completion\n",
          "2026-12-15",
          "2026-12-18",
-         {{"scheduled", "2026-12-18"}, {"status", "ready"}}},
+         {{"scheduled", "2026-12-18"}}},
         {"monthly on the 31st",
          "due: 2027-01-31\nrecurrence: FREQ=MONTHLY;BYMONTHDAY=31\n",
          "2027-01-30",

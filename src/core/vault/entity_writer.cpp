@@ -715,8 +715,12 @@ std::expected<RenameOutcome, VaultError> EntityWriter::rename_entity(EntityKind 
     std::vector<RewrittenFile> done;
     std::vector<std::pair<EntityKind, std::string>> referrers;
     for (const Task& task : *tasks) {
-        const OptionalText& reference = kind == EntityKind::Project ? task.project : task.area;
-        if (reference && reference->find(old_title) != std::string::npos)
+        // A task's record holds its first project only, so any task in a project may name this
+        // one further down its list.
+        const bool may_refer = kind == EntityKind::Project
+                                   ? task.project.has_value()
+                                   : task.area && task.area->find(old_title) != std::string::npos;
+        if (may_refer)
             referrers.emplace_back(EntityKind::Task, task.path);
     }
     if (kind == EntityKind::Area)

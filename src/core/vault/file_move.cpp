@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #ifdef _WIN32
-#include "win/wide_text.h"
+#include "fs/win/wide_text.h"
 
 #include <windows.h>
 #else
