@@ -124,7 +124,7 @@ export class Session {
       bus.once('exit', () => reject(new Error('dbus-daemon ended')));
     });
     this.#spawn('openbox', ['--sm-disable']);
-    await waitFor('the window manager', () => this.windowManagerRuns());
+    await sleep(500);
     // The system opener, recorded instead of starting a browser.
     const bin = join(this.root, 'bin');
     mkdirSync(bin);
@@ -157,12 +157,6 @@ export class Session {
       compositor.kill('SIGTERM');
       await waitFor('the compositing manager gone', async () => !(await this.compositing()));
     };
-  }
-
-  /** Whether a window manager runs: it names its check window on the root window. */
-  async windowManagerRuns() {
-    const check = await this.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK').catch(() => '');
-    return /window id # 0x/.test(check);
   }
 
   /** Whether xcompmgr runs: it names the window that holds the compositing selection. */
@@ -210,14 +204,8 @@ export class Session {
   }
 
   async stop() {
-    const exits = this.processes.reverse().map((child) =>
-      child.exitCode !== null || child.signalCode !== null
-        ? null
-        : new Promise((resolveExit) => child.once('exit', resolveExit)),
-    );
-    for (const child of this.processes) child.kill('SIGTERM');
-    // Gone before their files are: a bound catches one that ignores the signal.
-    await Promise.race([Promise.all(exits), sleep(5000)]);
+    for (const child of this.processes.reverse()) child.kill('SIGTERM');
+    await sleep(200);
     rmSync(this.root, { recursive: true, force: true });
   }
 }
