@@ -625,9 +625,8 @@ TEST_F(RenameThroughRouter, RenamingAProjectRewritesEveryListItemNamingIt) {
     // The new title is another project's: both items now name it, as the user asked.
     EXPECT_EQ(read_file(project("garden.md")).substr(0, 21), "---\ntitle: Kitchen\nar");
     const std::string lists = read_file(task_path("lists.md"));
-    // The items' values; the list itself is written anew, at the emitter's indentation.
-    EXPECT_NE(lists.find("- '[[Kitchen]]'\n"), std::string::npos) << lists;
-    EXPECT_NE(lists.find("- '[[Kitchen|g]]'\n"), std::string::npos) << lists;
+    // The list keeps its indentation, so the item left alone keeps its line.
+    EXPECT_NE(lists.find("  - '[[Kitchen]]'\n  - '[[Kitchen|g]]'\n"), std::string::npos) << lists;
 
     // A title equal to another entity's file name touches nothing of that entity.
     ok("rename_entity",

@@ -18,7 +18,8 @@ constexpr Zone kTokyo{"Asia/Tokyo", "JST-9"};
 constexpr Zone kLosAngeles{"America/Los_Angeles", "PST8PDT"};
 constexpr Zone kKolkata{"Asia/Kolkata", "IST-5:30"};
 // The zones furthest east and west of UTC, and one that changes to daylight-saving time.
-constexpr Zone kKiritimati{"Pacific/Kiritimati", "LINT-14"};
+// The C runtime on Windows reads a zone name of exactly three letters.
+constexpr Zone kKiritimati{"Pacific/Kiritimati", "LNT-14"};
 constexpr Zone kPagoPago{"Pacific/Pago_Pago", "SST11"};
 constexpr Zone kNewYork{"America/New_York", "EST5EDT"};
 

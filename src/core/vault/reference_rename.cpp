@@ -70,6 +70,7 @@ bool rename_references_in(YamlDocument& doc, std::string_view key, std::string_v
         return false;
     YamlNode* list = doc.make(YamlNode::Kind::Sequence);
     list->flow = value->flow;
+    list->dash_column = value->column;
     bool changed = false;
     for (YamlNode* item : value->items) {
         auto renamed = item->kind == YamlNode::Kind::Scalar

@@ -26,6 +26,9 @@ struct YamlNode {
     std::vector<std::pair<YamlNode*, YamlNode*>> pairs;  // mapping entries in file order
     std::string anchor_name;                             // the name it was anchored with, if any
     bool flow = false;  // a collection written in flow style ("[a, b]", "{a: 1}")
+    // For a block list written anew in place of one read from the file: the column its dashes
+    // stood at, so that items an edit left alone keep their lines. -1 writes the default.
+    int dash_column = -1;
     // Where the node starts in the parsed text (0-based), -1 for nodes made by edits.
     int line = -1;
     int column = -1;

@@ -300,7 +300,10 @@ class BlockEmitter {
         } else {
             // A list under a key sits at the key's indentation unless it carries properties.
             const bool compact = in_mapping && props.empty();
-            write_sequence_items(*node, compact ? indent : indent + 2);
+            std::size_t dashes = compact ? indent : indent + 2;
+            if (compact && node->dash_column > static_cast<int>(indent))
+                dashes = static_cast<std::size_t>(node->dash_column);
+            write_sequence_items(*node, dashes);
         }
     }
 
