@@ -145,9 +145,12 @@ function lastMenuLabels() {
   return items.map((item) => (item.separator ? '---' : item.label));
 }
 
-const ENTITY_MENU = [
+/** The context menu of a project's or an area's entry. */
+const entityMenu = (kind) => [
   'Show in Files',
   'Open in Default App',
+  'Rename…',
+  kind === 'area' ? 'Delete Area…' : 'Delete Project…',
   '---',
   'Copy Path',
   'Copy Local URL',
@@ -155,12 +158,15 @@ const ENTITY_MENU = [
 ];
 
 /** Right-clicks the element, checks the menu is the entity's, and chooses Copy Path. */
-async function copyPathFromMenu(element, what) {
+async function copyPathFromMenu(element, what, kind = 'project') {
   const before = menusShown();
   await openContextMenu(element);
   await waitFor(`the menu of ${what}`, () => menusShown() > before);
-  assert.deepEqual(lastMenuLabels(), ENTITY_MENU, what);
-  await session.x('xdotool', 'key', 'Down', 'Down', 'Down', 'Return');
+  const labels = entityMenu(kind);
+  assert.deepEqual(lastMenuLabels(), labels, what);
+  // The keyboard passes over separators: one Down per item up to Copy Path.
+  const steps = labels.filter((label) => label !== '---').indexOf('Copy Path') + 1;
+  await session.x('xdotool', 'key', ...Array(steps).fill('Down'), 'Return');
   await waitFor('the path toast', async () =>
     (await toastTexts()).some((text) => text.includes('Path copied to clipboard')),
   );
@@ -231,7 +237,11 @@ describe('context menus', () => {
   test('the header of an area page and of a project page offers that entity', async () => {
     await clickSidebarEntry(page, 'area', 'Home');
     await waitForText(page, 'header-title', 'Home');
-    const home = await copyPathFromMenu(await page.$(byTestId('header-title')), 'the Home header');
+    const home = await copyPathFromMenu(
+      await page.$(byTestId('header-title')),
+      'the Home header',
+      'area',
+    );
     assert.equal(home, join(profile.vault, 'areas', 'home.md'));
     await clickSidebarEntry(page, 'project', 'Garden Shed');
     await waitForText(page, 'header-title', 'Garden Shed');
