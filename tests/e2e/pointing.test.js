@@ -149,8 +149,7 @@ function lastMenuLabels() {
 const entityMenu = (kind) => [
   'Show in Files',
   'Open in Default App',
-  'Rename…',
-  kind === 'area' ? 'Delete Area…' : 'Delete Project…',
+  ...(kind === 'area' ? ['New Project', 'Rename…', 'Delete Area…'] : ['Rename…', 'Delete Project…']),
   '---',
   'Copy Path',
   'Copy Local URL',

@@ -23,6 +23,9 @@ const HOLDER = ENTITY_ATTRIBUTES.map(([, attribute]) => `[${attribute}]`).join('
  */
 export const MENU_OUTSIDE_CONTROLS = { 'data-context-menu': 'outside-controls' } as const;
 
+/** Marks a control that names the holder's entity (a page's title): it opens the entity's menu. */
+export const MENU_OF_HOLDER = { 'data-context-menu': 'holder' } as const;
+
 const CONTROLS =
   'button, a[href], input, textarea, select, [role="button"], [role="combobox"], [role="listbox"], [role="menu"], [role="radiogroup"], [role="dialog"]';
 
@@ -36,7 +39,12 @@ export function menuHolder(element: Element): Element | null {
   if (!holder) return null;
   if (holder.getAttribute('data-context-menu') === 'outside-controls') {
     const control = element.closest(CONTROLS);
-    if (control && holder.contains(control)) return null;
+    if (
+      control &&
+      holder.contains(control) &&
+      control.getAttribute('data-context-menu') !== MENU_OF_HOLDER['data-context-menu']
+    )
+      return null;
   }
   return holder;
 }

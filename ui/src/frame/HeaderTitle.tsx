@@ -2,6 +2,7 @@ import { useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { toast } from 'sonner';
+import { MENU_OF_HOLDER } from '../commands/use-context-menus';
 import { commitTitle } from '../state/container-actions';
 import type { Selection } from '../state/selection';
 import { useTitleEditStore } from '../state/title-edit-store';
@@ -48,6 +49,7 @@ export function HeaderTitle({ selection, title }: { selection: Selection; title:
       <button
         type="button"
         data-testid="header-title"
+        {...MENU_OF_HOLDER}
         title={t('header.editTitle')}
         onClick={() => startTitleEdit({ type: container.type, id: container.id, isNew: false })}
         className="max-w-full truncate rounded-md px-1 text-left hover:bg-hover focus-visible:ring-2 focus-visible:ring-accent focus-visible:outline-none"
