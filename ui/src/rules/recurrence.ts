@@ -1,25 +1,10 @@
 import type { RecurrenceParts, RecurrenceWeekday, Task } from '../platform';
+import { DAY_KEYS, MONTH_KEYS } from '../text/dates';
 import { translate } from '../text/i18n';
 
 /** Whether completing the task brings it back on its next occurrence instead of ending it. */
 export const isRepeatingTask = (task: Pick<Task, 'recurrence' | 'recurrenceProblem'>): boolean =>
   task.recurrence !== null && task.recurrence.trim() !== '' && task.recurrenceProblem === null;
-
-const DAY_KEYS = ['sun', 'mon', 'tue', 'wed', 'thu', 'fri', 'sat'] as const;
-const MONTH_KEYS = [
-  'jan',
-  'feb',
-  'mar',
-  'apr',
-  'may',
-  'jun',
-  'jul',
-  'aug',
-  'sep',
-  'oct',
-  'nov',
-  'dec',
-] as const;
 
 /** "a, b and c". */
 function joined(items: string[]): string {

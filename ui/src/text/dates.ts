@@ -2,8 +2,8 @@ import { differenceInCalendarDays, isValid, parseISO } from 'date-fns';
 import { translate } from './i18n';
 
 const DATE_ONLY = /^(\d{4})-(\d{2})-(\d{2})$/;
-const DAY_KEYS = ['sun', 'mon', 'tue', 'wed', 'thu', 'fri', 'sat'] as const;
-const MONTH_KEYS = [
+export const DAY_KEYS = ['sun', 'mon', 'tue', 'wed', 'thu', 'fri', 'sat'] as const;
+export const MONTH_KEYS = [
   'jan',
   'feb',
   'mar',
