@@ -26,8 +26,6 @@ export interface SectionItemListProps {
   showDue?: boolean;
   autoEditItemId?: string | null;
   onAutoEditConsumed?: () => void;
-  editingId?: string | null;
-  onEditingIdChange?: (id: string | null) => void;
   onTaskContextMenu?: (taskId: string, event: MouseEvent) => void;
 }
 

@@ -240,6 +240,31 @@ describe('creating from the list', () => {
     expect(deleted).toEqual([]);
   });
 
+  it('a creation answered after the user started another edit leaves that edit alone', async () => {
+    let answer: (id: string) => void = () => {};
+    const later = new Promise<string>((resolve) => (answer = resolve));
+    const noop = () => {};
+    render(
+      <TaskList
+        tasks={three()}
+        containerId="inbox"
+        onTasksReorder={noop}
+        onTaskTitleChange={noop}
+        onTaskStatusToggle={noop}
+        onCreateTask={() => later}
+      />,
+    );
+    list().focus();
+    press('ArrowDown');
+    press('n', { ctrlKey: true });
+    press('Enter'); // edits Alpha while the new task is on its way
+    const input = screen.getByTestId('row-title-input');
+    fireEvent.change(input, { target: { value: 'Alpha typed' } });
+    await act(async () => answer('new'));
+    expect(screen.getByTestId('row-title-input')).toBe(input);
+    expect(input).toHaveValue('Alpha typed');
+  });
+
   it('registers the list with the creation registry while a task is selected', () => {
     render(<Harness />);
     list().focus();
@@ -250,6 +275,33 @@ describe('creating from the list', () => {
     });
     press('Escape');
     expect(useTaskCreationStore.getState().activeListId).toBeNull();
+  });
+});
+
+describe('outside changes', () => {
+  it('the edited row removed ends the edit, so the list answers its keys again', () => {
+    const noop = () => {};
+    const props = {
+      containerId: 'inbox',
+      onTasksReorder: noop,
+      onTaskTitleChange: noop,
+      onTaskStatusToggle: noop,
+    };
+    const [a, b, c] = three();
+    const { rerender } = render(<TaskList tasks={[a!, b!, c!]} {...props} />);
+    list().focus();
+    press('ArrowDown');
+    press('ArrowDown');
+    press('Enter');
+    expect(screen.getByTestId('row-title-input')).toBeInTheDocument();
+    rerender(<TaskList tasks={[a!, c!]} {...props} />);
+    expect(screen.queryByTestId('row-title-input')).toBeNull();
+    list().focus();
+    fireEvent.keyDown(list(), { key: 'ArrowUp' });
+    expect(selected()).toEqual(['a']);
+    // Back again (an undo), the task does not come back in editing.
+    rerender(<TaskList tasks={[a!, b!, c!]} {...props} />);
+    expect(screen.queryByTestId('row-title-input')).toBeNull();
   });
 });
 

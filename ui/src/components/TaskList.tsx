@@ -24,8 +24,6 @@ export interface TaskListProps {
   showDue?: boolean;
   selectedIndex?: number | null;
   onSelectedIndexChange?: (index: number | null) => void;
-  editingId?: string | null;
-  onEditingIdChange?: (id: string | null) => void;
   autoEditItemId?: string | null;
   onAutoEditConsumed?: () => void;
   onTaskContextMenu?: (taskId: string, event: MouseEvent) => void;
