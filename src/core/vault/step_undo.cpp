@@ -84,9 +84,13 @@ std::string file_stem(const std::string& path) {
     return name;
 }
 
-std::string directory_of(const std::string& path) {
+std::string_view directory_of_view(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    return slash == std::string_view::npos ? std::string_view(".") : path.substr(0, slash);
+}
+
+std::string directory_of(const std::string& path) {
+    return std::string(directory_of_view(path));
 }
 
 std::optional<std::string> read_bytes(const std::string& path) {
@@ -258,13 +262,20 @@ bool take_back(const Done& done) {
     return false;
 }
 
+// The kind of the entity whose file this is, told by its folder (named as in the config, a
+// trailing separator aside).
 std::optional<EntityKind> kind_of_path(const VaultConfig& config, const std::string& path) {
-    const std::string directory = directory_of(path);
-    if (directory == config.tasks_dir)
+    const std::string_view directory = directory_of_view(path);
+    const auto same = [&](std::string_view folder) {
+        while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+            folder.remove_suffix(1);
+        return folder == directory;
+    };
+    if (same(config.tasks_dir))
         return EntityKind::Task;
-    if (directory == config.projects_dir)
+    if (same(config.projects_dir))
         return EntityKind::Project;
-    if (directory == config.areas_dir)
+    if (same(config.areas_dir))
         return EntityKind::Area;
     return std::nullopt;
 }
