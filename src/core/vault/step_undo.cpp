@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -347,7 +348,8 @@ std::expected<StepOutcome, VaultError> StepUndo::run(const std::string& id, bool
         return std::unexpected(VaultError::validation(
             "step", undo ? "The step is already undone" : "The step is not undone"));
     log::debug(kTarget, "Starting {} of step {} ({} files)", verb, id, step->files.size());
-    WritingScope writing(vault_);
+    std::optional<WritingScope> writing;
+    writing.emplace(vault_);
 
     // Last effect first; every file is checked before any is written.
     std::vector<Plan> plans;
@@ -476,6 +478,9 @@ std::expected<StepOutcome, VaultError> StepUndo::run(const std::string& id, bool
     journal_.replace(std::move(*step));
     log::info(kTarget, "Step {} {}: {} files", id, undo ? "undone" : "redone",
               outcome.files.size());
+    // The watcher finds the files as the maps hold them and announces nothing, so the undo
+    // announces itself, once the writing flag is down.
+    writing.reset();
     try {
         platform_.emit_event("vault-changed", {{"revision", vault_.revision()}});
     } catch (const std::exception& e) {
