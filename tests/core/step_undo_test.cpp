@@ -368,6 +368,24 @@ TEST_F(StepUndo, RestoresATrashedFileBesideANameTakenMeanwhile) {
         ok("get_task", {{"id", entity_id_for_path(task_path("rent-1.md").string())}})["title"],
         "Pay rent");
 }
+TEST_F(StepUndo, UndoesAConflictResolutionWithItsTrashedCopy) {
+    const std::string original = "---\ntitle: Pay rent\nstatus: ready\ndue: 2024-03-01\n---\n";
+    const std::string copy = "---\ntitle: Pay rent\nstatus: ready\ndue: 2024-03-05\n---\n";
+    const std::string copy_name = "pay-rent.sync-conflict-20240315-093005-ABCDEF7.md";
+    write_file(task_path(copy_name), copy);
+    const std::string id = put(task_path("pay-rent.md"), original);
+    const std::string copy_id = entity_id_for_path(task_path(copy_name).string());
+    ok("resolve_task_conflict",
+       {{"id", id}, {"copyId", copy_id}, {"take", {"due"}}, {"step", "resolve"}});
+    ASSERT_FALSE(std::filesystem::exists(task_path(copy_name)));
+
+    EXPECT_EQ(outcomes(ok("undo_step", {{"step", "resolve"}})),
+              (std::vector<std::string>{"restored", "exact"}));
+    EXPECT_EQ(read_file(task_path("pay-rent.md")), original);
+    EXPECT_EQ(read_file(task_path(copy_name)), copy);
+    EXPECT_TRUE(trash_is_empty());
+    EXPECT_EQ(ok("get_task", {{"id", id}})["conflicts"].size(), 1u);
+}
 #else
 TEST_F(StepUndo, SaysTheRecycleBinCannotGiveAFileBack) {
     const std::string id = put(task_path("rent.md"), kRent);
