@@ -91,5 +91,25 @@ TEST(Headless, TaskKeysGoOutInTheirFixedOrder) {
     EXPECT_NE(out.find(expected), std::string::npos) << out;
 }
 
+TEST(Headless, UndoesAndRedoesAStep) {
+    TempDir data;
+    TempDir vault;
+    test::VaultDirs dirs(vault.path());
+    const json init = {{"tasksDir", dirs.tasks.string()},
+                       {"projectsDir", dirs.projects.string()},
+                       {"areasDir", dirs.areas.string()}};
+    const auto lines = run_headless(
+        {request(1, "init_vault", init),
+         request(2, "create_task", {{"options", {{"title", "Buy milk"}}}, {"step", "s-1"}}),
+         request(3, "undo_step", {{"step", "s-1"}}), request(4, "list_tasks"),
+         request(5, "redo_step", {{"step", "s-1"}}), request(6, "list_tasks")},
+        data.path());
+    EXPECT_EQ(answer(lines, 3)["data"]["files"][0]["outcome"], "removed");
+    EXPECT_TRUE(answer(lines, 4)["data"].empty());
+    EXPECT_EQ(answer(lines, 5)["data"]["files"][0]["outcome"], "restored");
+    ASSERT_EQ(answer(lines, 6)["data"].size(), 1u);
+    EXPECT_EQ(answer(lines, 6)["data"][0]["title"], "Buy milk");
+}
+
 }  // namespace
 }  // namespace pellix
