@@ -656,11 +656,14 @@ TEST_F(RenameThroughRouter, AFileThatCannotBeRewrittenPutsEveryOtherBack) {
     EXPECT_EQ(ok("get_task", {{"id", id_of(task_path("plain.md"))}})["area"], "Home");
 }
 
-TEST_F(RenameThroughRouter, RefusesAnEmptyTitleAndTasks) {
+TEST_F(RenameThroughRouter, RefusesAnEmptyTitleATitleLinksCannotNameAndTasks) {
     const std::string area = id_of(tmp_.root() / "areas" / "home.md");
-    EXPECT_EQ(
-        error("rename_entity", {{"entityType", "area"}, {"id", area}, {"title", "  "}})["type"],
-        "validationError");
+    // "[[Home]]" rewritten to "[[Home|Garden]]" would name Home again, aliased, and so on.
+    for (const char* title : {"  ", "Home|Garden", "C# notes", "See [[x", "a]]b"})
+        EXPECT_EQ(error("rename_entity",
+                        {{"entityType", "area"}, {"id", area}, {"title", title}})["type"],
+                  "validationError")
+            << title;
     EXPECT_TRUE(
         error("rename_entity",
               {{"entityType", "task"}, {"id", id_of(task_path("plain.md"))}, {"title", "X"}})

@@ -1,8 +1,9 @@
 // Areas and projects made, renamed and deleted in the real program over the sample vault, from
 // the keyboard: a new area, a project in it and a task in that project, each file named after
 // the title typed; a project renamed with every file that refers to it changed in that one
-// line (and its `updated-at`); an area deleted after a confirmation, its projects then under
-// No Area. One program start serves the whole file: each case works on entities of its own.
+// line (and its `updated-at`); an area deleted after a confirmation, its projects and its own
+// tasks then under No Area. One program start serves the whole file: each case works on
+// entities of its own.
 
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
@@ -71,6 +72,22 @@ async function typeHeaderTitle(title) {
   await waitForText(page, 'header-title', title);
 }
 
+/** Focuses an element as the keyboard would, so that it shows its focus ring. */
+async function keyboardFocus(selector) {
+  // A key pressed first makes the page draw the ring for a focus moved by a script.
+  await page.keyboard.press('Shift');
+  await page.$eval(selector, (element) => element.focus());
+}
+
+/** Screenshots of the page as it is now, in the light and the dark theme. */
+async function themedShots(name) {
+  for (const theme of ['light', 'dark']) {
+    await setTheme(page, theme);
+    await pageScreenshot(page, `${name}-${theme}`);
+  }
+  await setTheme(page, 'light');
+}
+
 /** The lines that differ between two texts, `updated-at` (stamped by every edit) aside. */
 function changedLines(before, after) {
   const lines = (text) => text.split('\n').filter((line) => !line.startsWith('updated-at:'));
@@ -126,6 +143,14 @@ describe('areas and projects', () => {
       await page.keyboard.press('Escape');
       await waitForText(page, 'header-title', 'Raised Beds');
       await setTheme(page, 'light');
+      // Keyboard focus on the editable title and on each of the sidebar's "+" buttons.
+      for (const testId of ['header-title', 'nav-add-orphan-project', 'nav-add-area']) {
+        await keyboardFocus(byTestId(testId));
+        await themedShots(`containers-focus-${testId}`);
+      }
+      await keyboardFocus('[data-testid^="nav-add-project-"]');
+      await themedShots('containers-focus-nav-add-project');
+      await blurFocus(page);
     }
   });
 
@@ -173,13 +198,15 @@ describe('areas and projects', () => {
     );
   });
 
-  test('deleting an area asks first, then its projects show under No Area', async () => {
+  test('deleting an area asks first, then its projects and tasks show under No Area', async () => {
     await (await sidebarEntry(page, 'area', 'Home')).click();
     await waitForText(page, 'header-title', 'Home');
+    if (process.env.PELLIX_COMMAND_SHOTS) await themedShots('containers-area-page');
     await runFromPalette('Delete Area');
     await page.waitForSelector(byTestId('confirm-dialog'), { visible: true });
     const message = await textOf(page, 'confirm-dialog');
     assert.match(message, /projects: 2/);
+    if (process.env.PELLIX_COMMAND_SHOTS) await themedShots('containers-delete-area');
     // Cancel has the focus; Tab reaches the button that deletes.
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
@@ -195,6 +222,28 @@ describe('areas and projects', () => {
     );
     // Their references stay as they were.
     assert.match(read('projects', 'move-to-fibre.md'), /^area: "\[\[Home\]\]"$/m);
+    assert.match(read('tasks', 'pay-council-tax.md'), /^area: "\[\[Home\]\]"$/m);
+
+    // The area's own tasks, of every status, are No Area's loose tasks now.
+    await page.click(byTestId('nav-no-area'));
+    await page.waitForSelector(byTestId('no-area-view'), { visible: true });
+    const homeTasks = [
+      'Back up photo library',
+      'Call the landlord about the boiler',
+      'Clean out the gutters',
+      'Fix dripping kitchen tap',
+      'Look into solar panels',
+      'Pay council tax',
+    ];
+    await waitFor("the area's tasks among the loose tasks", () =>
+      page.evaluate((homeTasks) => {
+        const section = document.querySelector('[data-section-id="__loose-tasks-orphan__"]');
+        const titles = [...(section?.querySelectorAll('[data-testid="row-title"]') ?? [])].map(
+          (title) => title.textContent.trim(),
+        );
+        return homeTasks.every((title) => titles.includes(title));
+      }, homeTasks),
+    );
     if (process.env.PELLIX_COMMAND_SHOTS) {
       for (const theme of ['light', 'dark']) {
         await setTheme(page, theme);

@@ -719,6 +719,13 @@ std::expected<RenameOutcome, VaultError> EntityWriter::rename_entity(EntityKind 
     const auto& [path, old_title] = *known;
     if (title.find_first_not_of(" \t") == std::string::npos)
         return std::unexpected(VaultError::validation("title", "Title must not be empty"));
+    // A link reads "|" as the start of an alias and "#" as a heading, and "[[" or "]]" would
+    // open or close it: every "[[Old]]" rewritten to such a title would name another entity,
+    // and what belonged to this one would no longer belong to it.
+    if (title.find_first_of("|#") != std::string::npos || title.find("[[") != std::string::npos ||
+        title.find("]]") != std::string::npos)
+        return std::unexpected(VaultError::validation(
+            "title", "A title that links name cannot hold \"|\", \"#\", \"[[\" or \"]]\""));
     auto tasks = vault_.list_tasks();
     auto projects = vault_.list_projects();
     if (!tasks || !projects)

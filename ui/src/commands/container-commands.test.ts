@@ -15,14 +15,17 @@ const tasks = [
   makeTask({ id: 't2', title: 'Sand', area: '[[areas/Home|h]]' }),
   makeTask({ id: 't3', title: 'Other', area: '[[Work]]' }),
   makeTask({ id: 't4', title: 'Tile', project: '[[Kitchen]]' }),
+  // Longer titles that hold the area's name another area.
+  makeTask({ id: 't5', title: 'Essay', area: '[[Homework]]' }),
 ];
+const renovation = makeProject({ id: 'p2', title: 'Roof', area: '[[Home Renovation]]' });
 
 describe('area and project commands', () => {
   it('deletes only after a confirmation that counts what refers to the entity', async () => {
     for (const confirmed of [false, true]) {
       const context = testContext({
         areas: [home],
-        projects: [kitchen],
+        projects: [kitchen, renovation],
         tasks,
         shown: { type: 'area', entity: home },
         confirmed,

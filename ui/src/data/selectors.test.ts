@@ -3,6 +3,7 @@ import {
   belongsToProject,
   completionPercent,
   isDirectAreaTask,
+  isOrphanTask,
   projectInArea,
 } from '../rules/membership';
 import { makeArea, makeProject, makeTask } from '../test-support/records';
@@ -24,6 +25,7 @@ const tasks = [
   makeTask({ id: 't5' }),
   makeTask({ id: 't6', project: '[[projects/Home.md|the house]]' }),
   makeTask({ id: 't7', area: '[[Home Renovation]]' }),
+  makeTask({ id: 't8', project: '[[Gone]]', area: '[[Home]]' }),
 ];
 const select = createEntitySelectors(tasks, projects, areas);
 const ids = (list: { id: string }[]) => list.map((entry) => entry.id);
@@ -43,8 +45,9 @@ describe('entity selectors', () => {
   });
 
   it('finds direct area tasks, orphans and active entities', () => {
-    expect(ids(select.getAreaDirectTasks('a1'))).toEqual(['t4']);
-    expect(ids(select.getOrphanTasks())).toEqual(['t5']);
+    expect(ids(select.getAreaDirectTasks('a1'))).toEqual(['t4', 't8']);
+    // No area is titled Home Renovation, so t7 names an area that is gone.
+    expect(ids(select.getOrphanTasks())).toEqual(['t5', 't7']);
     expect(ids(select.getOrphanProjects())).toEqual(['p2']);
     expect(ids(select.getProjectsByAreaId('a1'))).toEqual(['p1']);
     expect(ids(select.getActiveProjects())).toEqual(['p1']);
@@ -73,6 +76,9 @@ describe('entity selector indexes', () => {
     makeTask({ id: 't4', project: '[[Homework]]', status: 'done' }),
     makeTask({ id: 't5', project: 'Home', status: 'done' }),
     makeTask({ id: 't6', area: '[[Q1/Q2]]' }),
+    makeTask({ id: 't7', project: '[[Gone]]', area: 'areas/Q1/Q2.md' }),
+    makeTask({ id: 't8', project: 'projects/Gone.md', area: '[[Gone|away]]' }),
+    makeTask({ id: 't9', project: 'projects/Q2.md', area: '[[Gone]]' }),
   ];
   const indexed = createEntitySelectors(manyTasks, manyProjects, manyAreas);
 
@@ -87,9 +93,15 @@ describe('entity selector indexes', () => {
         ids(manyProjects.filter((project) => projectInArea(project, area))),
       );
       expect(ids(indexed.getAreaDirectTasks(area.id))).toEqual(
-        ids(manyTasks.filter((task) => isDirectAreaTask(task, area))),
+        ids(manyTasks.filter((task) => isDirectAreaTask(task, area, manyProjects))),
       );
     }
+    expect(ids(indexed.getOrphanTasks())).toEqual(
+      ids(manyTasks.filter((task) => isOrphanTask(task, manyProjects, manyAreas))),
+    );
+    // A path to a file of no area's title, a project and an area that are both gone, and a
+    // project that never was, with no area.
+    expect(ids(indexed.getOrphanTasks())).toEqual(['t4', 't7', 't8']);
   });
 
   it('hands out lists a caller may change without touching the index', () => {

@@ -5,7 +5,6 @@ import {
   isActiveArea,
   isActiveProject,
   isOrphanProject,
-  isOrphanTask,
   taskCounts,
 } from '../rules/membership';
 import { referencedTitles } from '../rules/references';
@@ -86,8 +85,14 @@ export function createEntitySelectors(tasks: Task[], projects: Project[], areas:
   const projectsById = lazy(() => byId(projects));
   const areasById = lazy(() => byId(areas));
   const tasksByProjectTitle = lazy(() => groupByReference(tasks, (task) => task.project));
+  const projectTitles = lazy(() => new Set(projects.map((project) => project.title)));
+  const areaTitles = lazy(() => new Set(areas.map((area) => area.title)));
+  // The title sets answer `hasKnownProject` and `hasKnownArea` without a pass over the lists.
+  const namesKnown = (reference: string | null | undefined, titles: Set<string>) =>
+    referencedTitles(reference).some((title) => titles.has(title));
+  const hasKnownProject = (task: Task) => namesKnown(task.project, projectTitles());
   const directTasksByAreaTitle = lazy(() =>
-    groupByReference(tasks, (task) => (task.project ? null : task.area)),
+    groupByReference(tasks, (task) => (hasKnownProject(task) ? null : task.area)),
   );
   const projectsByAreaTitle = lazy(() => groupByReference(projects, (project) => project.area));
   const completions = new Map<string, number>();
@@ -122,7 +127,8 @@ export function createEntitySelectors(tasks: Task[], projects: Project[], areas:
       if (!area) return [];
       return [...(directTasksByAreaTitle().get(area.title) ?? NO_TASKS)];
     },
-    getOrphanTasks: () => tasks.filter(isOrphanTask),
+    getOrphanTasks: () =>
+      tasks.filter((task) => !hasKnownProject(task) && !namesKnown(task.area, areaTitles())),
     getActiveProjects: () => projects.filter(isActiveProject),
     getActiveAreas: () => areas.filter(isActiveArea),
     getProjectCompletion: (projectId: string): number => {

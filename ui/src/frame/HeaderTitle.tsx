@@ -7,7 +7,12 @@ import { commitTitle } from '../state/container-actions';
 import type { Selection } from '../state/selection';
 import { useTitleEditStore } from '../state/title-edit-store';
 
-const TITLE_CLASS = 'min-w-0 truncate text-[17px] font-semibold tracking-[-0.01em] text-fg';
+const TYPE = 'text-[17px] font-semibold tracking-[-0.01em] text-fg';
+const TITLE_CLASS = `min-w-0 truncate ${TYPE}`;
+// The editable title and its field pull their padding (and the field its border) out to the
+// left, so the text stands where every other page's title stands. The heading around the
+// button does not clip, or it would cut off the button's focus ring; the button truncates.
+const EDITABLE_TITLE_CLASS = `-ml-1 flex min-w-0 ${TYPE}`;
 
 /**
  * The page header's title. On an area's or a project's page it is a button that turns it into
@@ -45,7 +50,7 @@ export function HeaderTitle({ selection, title }: { selection: Selection; title:
     );
   }
   return (
-    <h1 className={TITLE_CLASS}>
+    <h1 className={EDITABLE_TITLE_CLASS}>
       <button
         type="button"
         data-testid="header-title"
@@ -101,7 +106,7 @@ function TitleField({
         }
       }}
       onBlur={() => finish(false)}
-      className="min-w-0 flex-1 rounded-md border border-line bg-app px-1 text-[17px] font-semibold tracking-[-0.01em] text-fg focus-visible:ring-2 focus-visible:ring-accent focus-visible:outline-none"
+      className={`-ml-1 min-w-0 flex-1 rounded-md border border-line bg-app px-[3px] ${TYPE} focus-visible:ring-2 focus-visible:ring-accent focus-visible:outline-none`}
     />
   );
 }

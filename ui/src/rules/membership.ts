@@ -12,11 +12,27 @@ export const belongsToProject = (task: Task, project: Project) =>
 
 export const projectInArea = (project: Project, area: Area) => refersTo(project.area, area.title);
 
-/** A task filed straight under the area, not through one of its projects. */
-export const isDirectAreaTask = (task: Task, area: Area) =>
-  !task.project && refersTo(task.area, area.title);
+/**
+ * Whether a project of `projects` takes the task in. A task whose project names none (the
+ * project was deleted, or renamed by another program) is placed by its area instead.
+ */
+export const hasKnownProject = (task: Task, projects: readonly Project[]) =>
+  !!task.project && projects.some((project) => belongsToProject(task, project));
 
-export const isOrphanTask = (task: Task) => !task.project && !task.area;
+/** Whether the task's area names an area of `areas`. */
+export const hasKnownArea = (task: Task, areas: readonly Area[]) =>
+  !!task.area && areas.some((area) => refersTo(task.area, area.title));
+
+/** A task filed straight under the area: it names the area and no project of `projects`. */
+export const isDirectAreaTask = (task: Task, area: Area, projects: readonly Project[]) =>
+  refersTo(task.area, area.title) && !hasKnownProject(task, projects);
+
+/**
+ * A task that no project and no area of the vault takes in: it names neither, or only ones
+ * that are gone. No Area lists it, so no task is listed nowhere.
+ */
+export const isOrphanTask = (task: Task, projects: readonly Project[], areas: readonly Area[]) =>
+  !hasKnownProject(task, projects) && !hasKnownArea(task, areas);
 
 /**
  * A project without an area, or whose area is none of `areas`: the area was deleted or renamed

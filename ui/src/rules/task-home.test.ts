@@ -17,9 +17,9 @@ function listedOn(task: Task): TaskHome[] {
       .filter((p) => belongsToProject(task, p))
       .map((p) => ({ type: 'project', id: p.id }) as const),
     ...areas
-      .filter((a) => isDirectAreaTask(task, a))
+      .filter((a) => isDirectAreaTask(task, a, projects))
       .map((a) => ({ type: 'area', id: a.id }) as const),
-    ...(isOrphanTask(task) ? [{ type: 'no-area' } as const] : []),
+    ...(isOrphanTask(task, projects, areas) ? [{ type: 'no-area' } as const] : []),
   ];
 }
 
@@ -31,22 +31,37 @@ describe('taskHome', () => {
     ['a bare title', 'Taxes', '[[Home]]', { type: 'project', id: 'tax' }],
     ['an area and no project', null, '[[Home|House]]', { type: 'area', id: 'home' }],
     ['neither', null, null, { type: 'no-area' }],
+    // References to what was deleted, or renamed by another program, fall through to what
+    // is left, so the task is listed somewhere.
+    ['a deleted area', null, '[[Garage]]', { type: 'no-area' }],
+    ['a deleted area named by its file', null, 'areas/Garage.md', { type: 'no-area' }],
+    ['a deleted project in a known area', '[[Pond]]', '[[Home]]', { type: 'area', id: 'home' }],
+    ['a deleted project in a deleted area', '[[Pond]]', '[[Garage]]', { type: 'no-area' }],
+    ['a deleted project and no area', '[[Pond]]', null, { type: 'no-area' }],
+    [
+      'a known project in a deleted area',
+      '[[Taxes]]',
+      '[[Garage]]',
+      { type: 'project', id: 'tax' },
+    ],
+    ['an area named in other letters', null, '[[home]]', { type: 'no-area' }],
   ])('opens the page that lists a task with %s', (_name, project, area, home) => {
     const task = makeTask({ id: 't', status: 'ready', project, area });
     expect(taskHome(task, projects, areas)).toEqual(home);
     expect(listedOn(task)).toEqual([home]);
   });
 
-  it('leaves a project named in other letters, which no list takes in, for the area', () => {
+  it('lists a task whose project is named in other letters under its area', () => {
     const task = makeTask({
       id: 't',
       status: 'ready',
       project: '[[garden shed]]',
       area: '[[Home]]',
     });
-    expect(listedOn(task)).toEqual([]);
+    expect(listedOn(task)).toEqual([{ type: 'area', id: 'home' }]);
     expect(taskHome(task, projects, areas)).toEqual({ type: 'area', id: 'home' });
     const alone = makeTask({ id: 'u', status: 'ready', project: '[[garden shed]]' });
+    expect(listedOn(alone)).toEqual([{ type: 'no-area' }]);
     expect(taskHome(alone, projects, areas)).toEqual({ type: 'no-area' });
   });
 

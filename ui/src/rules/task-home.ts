@@ -14,8 +14,9 @@ export type TaskHome =
  * project, the page of its area; else No Area. Quick search and links open the task there,
  * so its row is in the list they show.
  *
- * A task whose project names no project in the vault is in no page's list; it goes to its
- * area's page when the area is known, otherwise to No Area.
+ * A reference that names nothing in the vault (deleted, or renamed by another program) is
+ * passed over, as the lists pass it over: a task whose project is gone is on its area's
+ * page, and one whose area is gone too is on No Area.
  */
 export function taskHome(
   task: Pick<Task, 'status' | 'project' | 'area'>,

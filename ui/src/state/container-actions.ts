@@ -5,6 +5,7 @@ import { formatCommandError } from '../data/error-format';
 import { queryKeys } from '../data/query-keys';
 import { markOwnWrite } from '../data/recent-write';
 import type { Project, Task } from '../platform';
+import { refersTo } from '../rules/references';
 import { useNavigationStore } from './navigation-store';
 import { useTitleEditStore, type TitleEdit } from './title-edit-store';
 
@@ -99,15 +100,17 @@ export async function commitTitle(
   return null;
 }
 
-/** How many tasks and projects refer to the entity, by the views' membership rule. */
+/**
+ * How many tasks and projects refer to the entity, by the views' reference rule: "Home" is not
+ * named by "[[Homework]]".
+ */
 export function countReferences(
   type: ContainerType,
   title: string,
   tasks: readonly Task[],
   projects: readonly Project[],
 ): { tasks: number; projects: number } {
-  const names = (reference: string | null) =>
-    title !== '' && reference !== null && reference.includes(title);
+  const names = (reference: string | null) => title !== '' && refersTo(reference, title);
   if (type === 'project')
     return { tasks: tasks.filter((task) => names(task.project)).length, projects: 0 };
   return {

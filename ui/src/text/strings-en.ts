@@ -209,7 +209,7 @@ export const stringsEn: Record<string, string> = {
   'commands.deleteProject.description': 'Move the project file to the trash',
   'commands.deleteProject.confirmTitle': 'Delete the project “{{title}}”?',
   'commands.deleteProject.confirmMessage':
-    'Tasks that refer to it: {{tasks}}. They keep their reference and show without project.',
+    'Tasks that refer to it: {{tasks}}. They keep their reference and show under their area, or under No Area.',
   'commands.deleteProject.confirmButton': 'Move to Trash',
   'commands.deleteProject.success': 'Project moved to the trash',
   'commands.deleteProject.error': 'Could not delete the project: {{error}}',

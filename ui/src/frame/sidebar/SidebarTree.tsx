@@ -123,14 +123,13 @@ export function SidebarTree() {
         <NoAreaGroup zoneHovered={drag.drag?.kind === 'project' && drag.overId === ORPHAN_DROP_ID}>
           {order.orderedOrphanProjects.map((project) => entry(project, ORPHAN_PROJECT_GROUP))}
         </NoAreaGroup>
-        <div className="flex h-7 items-center pl-1">
-          <AddButton
-            type="area"
-            areaTitle={null}
-            label={t('sidebar.newArea')}
-            testId="nav-add-area"
-          />
-        </div>
+        <AddButton
+          type="area"
+          areaTitle={null}
+          label={t('sidebar.newArea')}
+          testId="nav-add-area"
+          labelled
+        />
       </div>
       <DragOverlay dropAnimation={null}>
         {draggedArea ? (
