@@ -174,9 +174,11 @@ std::expected<RecurrenceParts, std::string> parse_recurrence(std::string_view te
     return parts;
 }
 
-std::expected<std::vector<Date>, std::string> recurrence_occurrences(std::string_view text,
-                                                                     Date start, Date after,
-                                                                     std::size_t limit) {
+namespace {
+
+std::expected<std::vector<Date>, std::string> expand(std::string_view text, Date start, Date after,
+                                                     std::optional<Date> through,
+                                                     std::size_t limit) {
     auto parsed = read_rule(text);
     if (!parsed)
         return std::unexpected(parsed.error());
@@ -199,11 +201,28 @@ std::expected<std::vector<Date>, std::string> recurrence_occurrences(std::string
         if (icaltime_is_null_time(next))
             break;
         const Date date = from_ical(next);
+        if (through && date > *through)
+            break;
         if (date > after)
             out.push_back(date);
     }
     icalerror_clear_errno();
     return out;
+}
+
+}  // namespace
+
+std::expected<std::vector<Date>, std::string> recurrence_occurrences(std::string_view rule,
+                                                                     Date start, Date after,
+                                                                     std::size_t limit) {
+    return expand(rule, start, after, std::nullopt, limit);
+}
+
+std::expected<std::vector<Date>, std::string> recurrence_occurrences_through(std::string_view rule,
+                                                                             Date start, Date after,
+                                                                             Date through,
+                                                                             std::size_t limit) {
+    return expand(rule, start, after, through, limit);
 }
 
 }  // namespace pellix

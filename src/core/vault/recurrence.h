@@ -56,4 +56,10 @@ std::expected<std::vector<Date>, std::string> recurrence_occurrences(std::string
                                                                      Date start, Date after,
                                                                      std::size_t limit);
 
+// The same, only those on or before `through`: the expansion stops there.
+std::expected<std::vector<Date>, std::string> recurrence_occurrences_through(std::string_view rule,
+                                                                             Date start, Date after,
+                                                                             Date through,
+                                                                             std::size_t limit);
+
 }  // namespace pellix
