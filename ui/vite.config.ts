@@ -50,6 +50,7 @@ export default defineConfig({
             'src/text/dates.test.ts',
             'src/rules/dates.test.ts',
             'src/rules/calendar-days.test.ts',
+            'src/rules/occurrence-days.test.ts',
             'src/components/date-picker/*.test.{ts,tsx}',
             'src/views/today/*.test.ts',
           ],

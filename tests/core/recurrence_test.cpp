@@ -112,6 +112,42 @@ TEST(Recurrence, NextOccurrences) {
                                         date("2026-01-01"), 3));
 }
 
+// Up to a last day, an expansion jumps over a long past instead of walking it: the dates are
+// the walked ones, whatever the rule (COUNT is walked) and wherever the jump lands.
+TEST(Recurrence, ExpandingThroughADayMatchesWalkingFromTheStart) {
+    const char* rules[] = {
+        "FREQ=DAILY",
+        "FREQ=DAILY;INTERVAL=3",
+        "FREQ=WEEKLY",
+        "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH",
+        "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR",
+        "FREQ=MONTHLY;BYMONTHDAY=31",
+        "FREQ=MONTHLY;BYDAY=-1FR",
+        "FREQ=MONTHLY;INTERVAL=2",
+        "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1",
+        "FREQ=YEARLY",
+        "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29",
+        "FREQ=WEEKLY;COUNT=80",
+        "FREQ=DAILY;UNTIL=20260305",
+        "FREQ=DAILY;UNTIL=20260101",
+    };
+    for (const auto& zone : {testing::kKiritimati, testing::kPagoPago}) {
+        testing::ScopedTimeZone tz(zone);
+        for (const char* rule : rules)
+            for (const char* after : {"2024-03-01", "2026-02-28", "2026-03-01", "2031-06-15"}) {
+                const Date through{std::chrono::sys_days(date(after)) + std::chrono::days(120)};
+                auto walked = recurrence_occurrences(rule, date("2024-01-31"), date(after), 400);
+                ASSERT_TRUE(walked) << rule;
+                std::erase_if(*walked, [&](const Date& d) { return d > through; });
+                auto jumped = recurrence_occurrences_through(rule, date("2024-01-31"), date(after),
+                                                             through, 400);
+                ASSERT_TRUE(jumped) << rule;
+                EXPECT_EQ(texts(*jumped), texts(*walked))
+                    << rule << " after " << after << " in " << zone.name;
+            }
+    }
+}
+
 TEST(Recurrence, RulesThatCannotBeUsedSayWhy) {
     struct Case {
         const char* rule;

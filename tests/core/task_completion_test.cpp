@@ -2,6 +2,7 @@
 
 #include "app/app_commands.h"
 #include "core_platform.h"
+#include "scoped_time_zone.h"
 #include "temp_vault.h"
 #include "vault/entity_id.h"
 
@@ -205,6 +206,75 @@ TEST_F(RepeatingTasks, DescribeGivesPartsAndNextDates) {
     EXPECT_EQ(bad["problem"], "The repeat rule \"nonsense\" is not a valid RRULE");
     EXPECT_EQ(bad["next"], json::array());
     EXPECT_FALSE(router_.dispatch("complete_task", {{"id", "x"}, {"today", "tomorrow"}}));
+}
+
+// The days repeating tasks come back on within a range, as the calendars ask for them.
+TEST_F(RepeatingTasks, OccurrencesInARange) {
+    struct Case {
+        const char* what;
+        const char* front_matter;  // between title and the end
+        json dates;                // null: the task is absent from the answer
+    };
+    const Case cases[] = {
+        {"weekly: the own date is the real card, the rest follow up to the range's end",
+         "status: ready\nscheduled: 2027-01-09\nrecurrence: FREQ=WEEKLY;BYDAY=SA\n",
+         {"2027-01-16", "2027-01-23"}},
+        {"overdue: past days are skipped, both ends of the range count",
+         "status: ready\nscheduled: 2027-01-02\nrecurrence: FREQ=WEEKLY;BYDAY=SA\n",
+         {"2027-01-09", "2027-01-16", "2027-01-23"}},
+        {"before the range's start is left out",
+         "status: ready\nscheduled: 2027-01-01\nrecurrence: FREQ=DAILY;INTERVAL=7\n",
+         {"2027-01-15", "2027-01-22"}},
+        {"COUNT ends the series",
+         "status: ready\nscheduled: 2027-01-09\nrecurrence: FREQ=WEEKLY;COUNT=2\n",
+         {"2027-01-16"}},
+        {"COUNT counts from the stored first occurrence",
+         "status: ready\nscheduled: 2027-01-09\nrecurrence: FREQ=WEEKLY;COUNT=3\n"
+         "recurrence-start: 2027-01-02\n",
+         {"2027-01-16"}},
+        {"UNTIL ends it on its day, whatever its time in UTC",
+         "status: ready\nscheduled: 2027-01-09\nrecurrence: FREQ=DAILY;UNTIL=20270111T000000Z\n",
+         {"2027-01-10", "2027-01-11"}},
+        {"from completion: COUNT counts the completions",
+         "status: ready\nscheduled: 2027-01-09\nrecurrence: FREQ=DAILY;INTERVAL=5;COUNT=3\n"
+         "recurrence-from: completion\ncompleted-instances:\n- 2027-01-04\n",
+         {"2027-01-14"}},
+        {"anchored on the due date without a scheduled one",
+         "status: blocked\ndue: 2027-01-10\nrecurrence: FREQ=WEEKLY\n",
+         {"2027-01-17"}},
+        {"no rule", "status: ready\nscheduled: 2027-01-09\n", nullptr},
+        {"a rule that does not read",
+         "status: ready\nscheduled: 2027-01-09\nrecurrence: every week\n", nullptr},
+        {"a rule that ends before the range",
+         "status: ready\nscheduled: 2027-01-09\nrecurrence: FREQ=DAILY;UNTIL=20270109\n", nullptr},
+        {"a finished task does not come back",
+         "status: done\nscheduled: 2027-01-09\nrecurrence: FREQ=WEEKLY\n", nullptr},
+        {"no date to move", "status: ready\nrecurrence: FREQ=WEEKLY\n", nullptr},
+    };
+    std::vector<std::string> ids;
+    int n = 0;
+    for (const Case& c : cases)
+        ids.push_back(put_task("occurrence-" + std::to_string(n++) + ".md",
+                               std::string("---\ntitle: T\n") + c.front_matter + "---\n"));
+    // Plain dates: neither the zone furthest east nor the one furthest west may move them.
+    for (const auto& zone : {testing::kKiritimati, testing::kPagoPago}) {
+        testing::ScopedTimeZone tz(zone);
+        const json answer =
+            ok("list_occurrences",
+               {{"from", "2027-01-09"}, {"to", "2027-01-23"}, {"today", "2027-01-05"}});
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const Case& c = cases[i];
+            if (c.dates.is_null())
+                EXPECT_FALSE(answer.contains(ids[i])) << c.what << " in " << zone.name;
+            else
+                EXPECT_EQ(answer.value(ids[i], json()), c.dates) << c.what << " in " << zone.name;
+        }
+    }
+    // A range that runs backwards, is too long or is no date is refused.
+    for (const auto& [from, to] :
+         {std::pair{"2027-01-09", "2027-01-08"}, std::pair{"2027-01-01", "2029-01-01"},
+          std::pair{"2027-01-01", "soon"}})
+        EXPECT_FALSE(router_.dispatch("list_occurrences", {{"from", from}, {"to", to}})) << to;
 }
 
 }  // namespace

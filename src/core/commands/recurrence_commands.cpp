@@ -4,6 +4,7 @@
 #include "commands/step_argument.h"
 #include "vault/entity_writer.h"
 #include "vault/recurrence.h"
+#include "vault/task_occurrences.h"
 
 #include <fmt/format.h>
 
@@ -15,6 +16,9 @@ namespace {
 
 // The most next dates one call may ask for.
 constexpr std::size_t kMaxNextDates = 50;
+
+// The longest range of days list_occurrences expands (a calendar shows six weeks at most).
+constexpr int kMaxOccurrenceDays = 366;
 
 // An optional date argument; today (local time) when absent. A malformed one is refused.
 std::expected<Date, std::string> date_argument(const nlohmann::json& args, const char* key,
@@ -71,6 +75,38 @@ CommandResult describe_recurrence(const nlohmann::json& args) {
     return answer;
 }
 
+// Every repeating task's next dates within [from, to], by task id; tasks without one in the
+// range are left out. Only tasks with a rule are expanded, from the records held in memory.
+CommandResult list_occurrences(VaultManager& vault, const nlohmann::json& args) {
+    auto from = date_argument(args, "from", "list_occurrences");
+    auto to = date_argument(args, "to", "list_occurrences");
+    auto today = date_argument(args, "today", "list_occurrences");
+    if (!from || !to || !today)
+        return string_error(!from ? from.error() : !to ? to.error() : today.error());
+    const auto days = std::chrono::sys_days(*to) - std::chrono::sys_days(*from);
+    if (days.count() < 0 || days.count() >= kMaxOccurrenceDays)
+        return string_error(fmt::format(
+            "invalid args for command `list_occurrences`: `from` must come before `to`, at "
+            "most {} days apart",
+            kMaxOccurrenceDays));
+    auto tasks = vault.list_repeating_tasks();
+    if (!tasks)
+        return std::unexpected(tasks.error().to_json());
+    // Ordered by id, so that the same vault gives the same text.
+    std::ranges::sort(*tasks, {}, &Task::id);
+    nlohmann::ordered_json answer = nlohmann::ordered_json::object();
+    for (const Task& task : *tasks) {
+        const std::vector<Date> dates = upcoming_occurrences(task, *from, *to, *today);
+        if (dates.empty())
+            continue;
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const Date& date : dates)
+            list.push_back(format_date(date));
+        answer[task.id] = std::move(list);
+    }
+    return answer;
+}
+
 }  // namespace
 
 void register_recurrence_commands(CommandRouter& router, VaultManager& vault, Platform& platform,
@@ -100,6 +136,11 @@ void register_recurrence_commands(CommandRouter& router, VaultManager& vault, Pl
                  {"count", ArgType::Number, false}},
                 RunsOn::Worker,
                 describe_recurrence});
+    router.add(
+        {"list_occurrences",
+         {{"from", ArgType::String}, {"to", ArgType::String}, {"today", ArgType::String, false}},
+         RunsOn::UiThread,
+         [&vault](const nlohmann::json& args) { return list_occurrences(vault, args); }});
 }
 
 }  // namespace pellix

@@ -10,7 +10,8 @@
 namespace pellix {
 
 // Registers the commands of repeating tasks: complete_task (done, or on to the next
-// occurrence) and describe_recurrence (a rule's parts and next dates, for the UI's words).
+// occurrence), describe_recurrence (a rule's parts and next dates, for the UI's words) and
+// list_occurrences (the days repeating tasks come back on within a range, for the calendars).
 void register_recurrence_commands(CommandRouter& router, VaultManager& vault, Platform& platform,
                                   const std::shared_ptr<StepJournal>& journal);
 

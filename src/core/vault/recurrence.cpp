@@ -14,6 +14,9 @@ namespace {
 // libical's iterator gives up by itself on rules that never match; this bounds the rest.
 constexpr int kMaxIterations = 100000;
 
+// How far past its start an expansion jumps rather than walks.
+constexpr std::chrono::days kJumpAfter{31};
+
 // A parsed rule that frees what libical allocated for it.
 struct ParsedRule {
     icalrecurrencetype rule;
@@ -174,9 +177,11 @@ std::expected<RecurrenceParts, std::string> parse_recurrence(std::string_view te
     return parts;
 }
 
-std::expected<std::vector<Date>, std::string> recurrence_occurrences(std::string_view text,
-                                                                     Date start, Date after,
-                                                                     std::size_t limit) {
+namespace {
+
+std::expected<std::vector<Date>, std::string> expand(std::string_view text, Date start, Date after,
+                                                     std::optional<Date> through, std::size_t limit,
+                                                     bool jump) {
     auto parsed = read_rule(text);
     if (!parsed)
         return std::unexpected(parsed.error());
@@ -194,16 +199,47 @@ std::expected<std::vector<Date>, std::string> recurrence_occurrences(std::string
         return std::unexpected(
             fmt::format("The repeat rule \"{}\" cannot be expanded", without_prefix(text)));
     }
+    // Walking from a start long past to a range costs a step per occurrence (and each step is
+    // slow when libical computes through ICU): jump to the day after `after` instead. libical
+    // can only jump a rule without COUNT, whose occurrences then do not depend on the ones
+    // skipped.
+    const Date first_wanted{std::chrono::sys_days(after) + std::chrono::days(1)};
+    if (jump && rule.count == 0 &&
+        std::chrono::sys_days(after) - std::chrono::sys_days(start) > kJumpAfter) {
+        if (!icaltime_is_null_time(rule.until) && first_wanted > from_ical(rule.until))
+            return out;
+        if (!icalrecur_iterator_set_start(iterator.get(), to_ical(first_wanted))) {
+            icalerror_clear_errno();
+            iterator.reset(icalrecur_iterator_new(rule, to_ical(start)));
+        }
+    }
     for (int step = 0; step < kMaxIterations && out.size() < limit; ++step) {
         const icaltimetype next = icalrecur_iterator_next(iterator.get());
         if (icaltime_is_null_time(next))
             break;
         const Date date = from_ical(next);
+        if (through && date > *through)
+            break;
         if (date > after)
             out.push_back(date);
     }
     icalerror_clear_errno();
     return out;
+}
+
+}  // namespace
+
+std::expected<std::vector<Date>, std::string> recurrence_occurrences(std::string_view rule,
+                                                                     Date start, Date after,
+                                                                     std::size_t limit) {
+    return expand(rule, start, after, std::nullopt, limit, false);
+}
+
+std::expected<std::vector<Date>, std::string> recurrence_occurrences_through(std::string_view rule,
+                                                                             Date start, Date after,
+                                                                             Date through,
+                                                                             std::size_t limit) {
+    return expand(rule, start, after, through, limit, true);
 }
 
 }  // namespace pellix

@@ -56,4 +56,12 @@ std::expected<std::vector<Date>, std::string> recurrence_occurrences(std::string
                                                                      Date start, Date after,
                                                                      std::size_t limit);
 
+// The same, only those on or before `through`: the expansion stops there. A rule without
+// COUNT jumps over the days up to `after` rather than walking them, so a start long past
+// costs no more than a recent one.
+std::expected<std::vector<Date>, std::string> recurrence_occurrences_through(std::string_view rule,
+                                                                             Date start, Date after,
+                                                                             Date through,
+                                                                             std::size_t limit);
+
 }  // namespace pellix

@@ -19,6 +19,14 @@ std::optional<std::string> moved(const OptionalText& text, std::chrono::days del
 
 }  // namespace
 
+std::optional<Date> repeat_anchor(const Task& task) {
+    for (const OptionalText* value : {&task.scheduled, &task.due, &task.defer_until})
+        if (*value)
+            if (auto date = parse_date(**value))
+                return date;
+    return std::nullopt;
+}
+
 std::optional<RepeatCompletion> plan_repeat_completion(const Task& task, Date today) {
     if (!task.recurrence || task.recurrence_problem)
         return std::nullopt;
@@ -26,16 +34,12 @@ std::optional<RepeatCompletion> plan_repeat_completion(const Task& task, Date to
     if (!parts)
         return std::nullopt;
 
-    // The first date field that holds a date anchors the rule.
     const std::array<std::pair<std::string_view, const OptionalText*>, 3> dates{{
         {"scheduled", &task.scheduled},
         {"due", &task.due},
         {"defer-until", &task.defer_until},
     }};
-    std::optional<Date> anchor;
-    for (const auto& [key, value] : dates)
-        if (*value && (anchor = parse_date(**value)))
-            break;
+    const std::optional<Date> anchor = repeat_anchor(task);
 
     RepeatCompletion plan;
     const bool from_completion = task.recurrence_from == "completion";

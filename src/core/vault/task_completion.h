@@ -17,6 +17,10 @@ struct RepeatCompletion {
     Date next;
 };
 
+// The date a task's rule moves: its scheduled date, else its due date, else its defer date;
+// nothing when none of them holds a date.
+std::optional<Date> repeat_anchor(const Task& task);
+
 // The changes that complete `task` on `today` and bring it back on its next occurrence, or
 // nothing when it completes as usual: no usable rule, or the rule has no further occurrence.
 // The anchor is the scheduled date, else the due date, else the defer date, else today; it

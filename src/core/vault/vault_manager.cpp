@@ -577,6 +577,18 @@ std::expected<std::pair<std::uint64_t, std::vector<Task>>, VaultError> VaultMana
     return std::pair(revision_, task_values(state_.tasks));
 }
 
+std::expected<std::vector<Task>, VaultError> VaultManager::list_repeating_tasks() const {
+    std::shared_lock guard(lock_);
+    if (!config_)
+        return std::unexpected(not_initialized());
+    std::vector<Task> out;
+    for (const auto& [id, task] : state_.tasks.by_id)
+        if (task.recurrence && !task.recurrence_problem &&
+            !held_original_of(state_.tasks, task.path))
+            out.push_back(task);
+    return out;
+}
+
 std::expected<std::vector<Project>, VaultError> VaultManager::list_projects() const {
     std::shared_lock guard(lock_);
     if (!config_)

@@ -120,6 +120,9 @@ class VaultManager {
     std::expected<std::vector<Task>, VaultError> list_tasks() const;
     // The same, with the revision they are at, read together.
     std::expected<std::pair<std::uint64_t, std::vector<Task>>, VaultError> list_tasks_at() const;
+    // The listed tasks that carry a usable repeat rule, copied, in no order; the others are
+    // passed over without a copy.
+    std::expected<std::vector<Task>, VaultError> list_repeating_tasks() const;
     std::expected<std::vector<Project>, VaultError> list_projects() const;
     std::expected<std::vector<Area>, VaultError> list_areas() const;
 

@@ -9,6 +9,8 @@ export const queryKeys = {
   skippedFiles: ['skipped-files'] as const,
   recurrence: (rule: string, start: string | null, count: number) =>
     ['recurrence', rule, start, count] as const,
+  occurrences: (from: string, to: string, today: string, signature: string) =>
+    ['occurrences', from, to, today, signature] as const,
   preferences: ['preferences'] as const,
   isDevMode: ['is-dev-mode'] as const,
   defaultQuickPaneShortcut: ['default-quick-pane-shortcut'] as const,

@@ -17,6 +17,7 @@ import type {
   RecoveryError,
   ConflictField,
   RecurrenceDescription,
+  TaskOccurrences,
   RenameOutcome,
   Task,
   TaskConflictDiff,
@@ -125,6 +126,15 @@ export const CORE_COMMANDS = {
     RecurrenceDescription,
     string
   >()('describe_recurrence', ['rule', 'start', 'count']),
+  /**
+   * The days within [from, to] each open repeating task comes back on, after its own date and
+   * after `today` (the local date when null); tasks without one are left out.
+   */
+  listOccurrences: command<
+    [from: string, to: string, today: string | null],
+    TaskOccurrences,
+    VaultError | string
+  >()('list_occurrences', ['from', 'to', 'today']),
   updateProject: command<[update: ProjectUpdate], Project, VaultError>()('update_project', [
     'update',
   ]),

@@ -102,6 +102,9 @@ export interface CompletedTask {
   next: string | null;
 }
 
+/** By task id, the days within a range a repeating task comes back on (its anchor's dates). */
+export type TaskOccurrences = Record<string, string[]>;
+
 /** One BYDAY entry: weekday 0 (Sunday) to 6, position 0 (every), -1 (last), 2 (second)... */
 export interface RecurrenceWeekday {
   weekday: number;

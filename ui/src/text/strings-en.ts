@@ -644,6 +644,7 @@ export const stringsEn: Record<string, string> = {
   'about.name': 'Pellix',
   'repeat.comesBack': 'Repeats on {{date}}',
   'repeat.mark': 'Repeats: {{rule}}',
+  'repeat.occurrence': 'Repeats: {{title}}, {{date}}',
   'repeat.daily': 'Every day',
   'repeat.dailyN': 'Every {{count}} days',
   'repeat.weekly': 'Every week',

@@ -79,6 +79,7 @@ export function MonthCalendar() {
                   inMonth={day.startsWith(monthPrefix)}
                   today={today}
                   tasks={model.tasksByDay[day] ?? NO_TASKS}
+                  occurrences={model.occurrencesByDay[day] ?? NO_TASKS}
                   dragging={model.drag !== null}
                   draggedId={model.drag?.sourceDate === day ? model.drag.taskId : null}
                   dropping={model.drag !== null && model.dropDay === day}

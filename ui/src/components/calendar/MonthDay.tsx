@@ -7,6 +7,7 @@ import { dragIds, type DragData } from '../../rules/drag-ids';
 import { TaskCard } from '../card/TaskCard';
 import { CalendarCard } from './CalendarCard';
 import { DayAddButton } from './DayAddButton';
+import { OccurrenceCard } from './OccurrenceCard';
 import type { CalendarCardActions } from './use-calendar';
 
 interface MonthDayProps {
@@ -16,6 +17,8 @@ interface MonthDayProps {
   today: string;
   /** The day's tasks in its order; the same array while they stay the same. */
   tasks: readonly Task[];
+  /** The repeating tasks that come back on this day: faint cards after the day's own. */
+  occurrences: readonly Task[];
   /** A card is being dragged somewhere on the grid. */
   dragging: boolean;
   /** The card of this day being dragged, if any. */
@@ -35,6 +38,7 @@ export const MonthDay = memo(function MonthDay({
   inMonth,
   today,
   tasks,
+  occurrences,
   dragging,
   draggedId,
   dropping,
@@ -79,6 +83,9 @@ export const MonthDay = memo(function MonthDay({
             dragging={task.id === draggedId}
             card={card}
           />
+        ))}
+        {occurrences.map((task) => (
+          <OccurrenceCard key={task.id} task={task} day={day} size="compact" onOpen={card.open} />
         ))}
       </div>
       {/* Always there, so that a drag starting does not move the days under the pointer. */}

@@ -61,6 +61,7 @@ export function WeekCalendar() {
               today={today}
               tasks={model.tasksByDay[day] ?? NO_TASKS}
               due={model.dueByDay[day] ?? NO_TASKS}
+              occurrences={model.occurrencesByDay[day] ?? NO_TASKS}
               draggedId={model.drag?.sourceDate === day ? model.drag.taskId : null}
               dropping={model.drag !== null && model.dropDay === day}
               editingId={model.editingId}

@@ -11,6 +11,7 @@ import { dragIds } from '../../rules/drag-ids';
 import { TaskCard } from '../card/TaskCard';
 import { CalendarCard } from './CalendarCard';
 import { DayAddButton } from './DayAddButton';
+import { OccurrenceCard } from './OccurrenceCard';
 import type { CalendarCardActions } from './use-calendar';
 
 interface WeekDayProps {
@@ -21,6 +22,8 @@ interface WeekDayProps {
   tasks: readonly Task[];
   /** The open tasks due that day. */
   due: readonly Task[];
+  /** The repeating tasks that come back on this day: faint cards after the day's own. */
+  occurrences: readonly Task[];
   /** The card of this day being dragged, if any. */
   draggedId: string | null;
   /** The dragged card would land on this day. */
@@ -42,6 +45,7 @@ export const WeekDay = memo(function WeekDay({
   today,
   tasks,
   due,
+  occurrences,
   draggedId,
   dropping,
   editingId,
@@ -108,6 +112,9 @@ export const WeekDay = memo(function WeekDay({
             </CalendarCard>
           );
         })}
+        {occurrences.map((task) => (
+          <OccurrenceCard key={task.id} task={task} day={day} size="default" onOpen={card.open} />
+        ))}
         <div
           data-testid="day-drop-area"
           data-drop={dropping || undefined}

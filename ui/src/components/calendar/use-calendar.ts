@@ -1,9 +1,12 @@
 import { useCallback, useMemo, useState } from 'react';
 import type { Area, Project, Task, TaskStatus } from '../../platform';
 import { useCreateTask, useUpdateTask } from '../../data/use-writes';
+import { useOccurrences } from '../../data/occurrence-queries';
 import { useVaultData } from '../../data/use-vault-data';
 import { dueByDay as dueOnDays, placedByDay } from '../../rules/calendar-days';
 import { toggleCompletion } from '../../rules/completion';
+import { todayText } from '../../rules/dates';
+import { occurrencesByDay as occurrencesOnDays } from '../../rules/occurrence-days';
 import type { DragData } from '../../rules/drag-ids';
 import { findReferenced } from '../../rules/references';
 import { openTask } from '../../state/actions';
@@ -59,6 +62,10 @@ export function useCalendar(days: readonly string[]) {
     }, [days, order, placed, byId]),
   );
   const dueByDay = useStableDays(useMemo(() => dueOnDays(tasks, days), [tasks, days]));
+  const occurrences = useOccurrences(tasks, days, todayText());
+  const occurrencesByDay = useStableDays(
+    useMemo(() => occurrencesOnDays(tasks, occurrences, days), [tasks, occurrences, days]),
+  );
 
   // The card made with "+" opens its title field until its title or status changes.
   const [editing, setEditing] = useState<{ id: string; title: string; status: TaskStatus } | null>(
@@ -129,6 +136,8 @@ export function useCalendar(days: readonly string[]) {
   return {
     tasksByDay,
     dueByDay,
+    /** The repeating tasks coming back on each day, drawn as faint cards. */
+    occurrencesByDay,
     editingId,
     clearEditing,
     drag,
