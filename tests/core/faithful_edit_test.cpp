@@ -205,6 +205,72 @@ TEST_F(FaithfulEdits, EachShapeChangesOnlyTheLinesOfTheEditedKeys) {
     }
 }
 
+// A changed one-line value keeps its quoting and the comment after it; only its own bytes change.
+TEST_F(FaithfulEdits, AChangedValueKeepsItsQuotingAndTheCommentAfterIt) {
+    init(tmp_.root());
+    struct Case {
+        std::string name;
+        std::string line;  // the front-matter line before the edit
+        json update;
+        std::string expected;  // the same line after it
+    };
+    const std::vector<Case> cases = {
+        {"plain with a comment",
+         "due: 2025-01-01  # soon",
+         {{"due", "2025-02-03"}},
+         "due: 2025-02-03  # soon"},
+        {"double-quoted", "due: \"2025-01-01\"", {{"due", "2025-02-03"}}, "due: \"2025-02-03\""},
+        {"single-quoted with a comment",
+         "due: '2025-01-01' # fixed",
+         {{"due", "2025-02-03"}},
+         "due: '2025-02-03' # fixed"},
+        {"status with a comment",
+         "status: inbox # triage",
+         {{"status", "ready"}},
+         "status: ready # triage"},
+        {"quote inside single quotes",
+         "title: 'It''s old'  # c",
+         {{"title", "Won't do"}},
+         "title: 'Won''t do'  # c"},
+        {"quote inside double quotes",
+         "title: \"Old\"",
+         {{"title", "say \"hi\" \\o/"}},
+         "title: \"say \\\"hi\\\" \\\\o/\""},
+        {"plain that must be quoted now",
+         "title: Old # note",
+         {{"title", "a: b"}},
+         "title: 'a: b' # note"},
+        {"wide spacing after the colon",
+         "due:    2025-01-01",
+         {{"due", "2025-02-03"}},
+         "due:    2025-02-03"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = c.line.substr(0, c.line.find(':'));
+        std::string file = "---\ntitle: Old\nstatus: inbox\nupdated-at: 2025-01-01T00:00:00Z\n";
+        file = replace_all(file, key + ": " + (key == "title" ? "Old" : "inbox") + "\n", "");
+        file += c.line + "\n---\nBody\n";
+        for (const std::string eol : {"\n", "\r\n"}) {
+            const auto path = tmp_.root() / "tasks" / ("kept-" + std::to_string(n++) + ".md");
+            const std::string original = replace_all(file, "\n", eol);
+            write_file(path, original);
+            ASSERT_TRUE(router_.dispatch("refresh_vault", json::object()));
+            const std::string after = update(path, c.update);
+            // The two edited lines sit side by side, so compare the diff's lines in any order.
+            Diff diff =
+                line_diff(replace_all(original, "\r\n", "\n"), replace_all(after, "\r\n", "\n"));
+            Diff expected = {"-updated-at: 2025-01-01T00:00:00Z", "+updated-at: {now}",
+                             "-" + c.line, "+" + c.expected};
+            std::ranges::sort(diff);
+            std::ranges::sort(expected);
+            EXPECT_EQ(diff, expected) << after;
+            EXPECT_NE(after.find(c.expected + eol), std::string::npos) << after;
+        }
+    }
+}
+
 // The new body takes the file's line endings, and a file that ended with a line feed still does.
 TEST_F(FaithfulEdits, ANewBodyFollowsTheFilesLineEndings) {
     init(tmp_.root());

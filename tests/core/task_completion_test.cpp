@@ -79,7 +79,7 @@ TEST_F(RepeatingTasks, CompletingMovesTheDatesAndChangesNothingElse) {
               "title: 'Water the plants'  # balcony too\r\n"
               "status: ready\r\n"
               "scheduled: 2026-12-19\r\n"
-              "due: 2026-12-20\r\n"
+              "due: \"2026-12-20\"\r\n"
               "reminder: 2026-12-19T09:00\r\n"
               "recurrence: FREQ=WEEKLY;BYDAY=SA\r\n"
               "tags: [home]\r\n"

@@ -178,11 +178,14 @@ std::expected<std::string, VaultError> edit_front_matter_text_with(
     const std::string body =
         new_body ? body_for(file, *new_body, eol) : file.text.substr(r.body_begin);
 
-    // The least change that reads back as intended wins: the changed entries' own lines, then
-    // those lines with the comments and blank lines after them, then the whole front matter.
-    // Line numbers from the parser count line feeds only, so a lone CR rules out line edits.
+    // The least change that reads back as intended wins: the changed values alone, then the
+    // changed entries' own lines, then those lines with the comments and blank lines after them,
+    // then the whole front matter. Line numbers from the parser count line feeds only, so a lone
+    // CR rules out line edits.
     std::vector<std::optional<std::string>> candidates;
     if (!has_lone_cr(region)) {
+        candidates.push_back(splice_front_matter(region, before, *doc.root(), eol,
+                                                 EntryReach::Content, ValueStyle::Kept));
         candidates.push_back(
             splice_front_matter(region, before, *doc.root(), eol, EntryReach::Content));
         candidates.push_back(

@@ -71,6 +71,108 @@ std::optional<std::string> entry_lines(YamlNode* key, YamlNode* value, std::size
     return with_line_endings(out, eol);
 }
 
+// Where a one-line scalar that starts at `column` ends: after its closing quote, or, for a
+// plain scalar, before the spaces and comment that follow it. Nothing when the line holds
+// anything else after the value, or the quote does not close on this line.
+std::optional<std::size_t> one_line_scalar_end(std::string_view line, std::size_t column) {
+    const std::size_t content_end = line.find_last_not_of("\r\n") + 1;
+    if (column >= content_end)
+        return std::nullopt;
+    std::size_t end = 0;
+    if (line[column] == '"') {
+        std::size_t i = column + 1;
+        while (i < content_end && line[i] != '"')
+            i += line[i] == '\\' ? 2 : 1;
+        if (i >= content_end)
+            return std::nullopt;
+        end = i + 1;
+    } else if (line[column] == '\'') {
+        std::size_t i = column + 1;
+        while (i < content_end &&
+               !(line[i] == '\'' && (i + 1 >= content_end || line[i + 1] != '\'')))
+            i += line[i] == '\'' ? 2 : 1;
+        if (i >= content_end)
+            return std::nullopt;
+        end = i + 1;
+    } else {
+        // A plain scalar runs to a " #" comment or the end of the line.
+        end = content_end;
+        for (std::size_t i = column; i < content_end; ++i) {
+            if (line[i] == '#' && i > column && (line[i - 1] == ' ' || line[i - 1] == '\t')) {
+                end = i;
+                break;
+            }
+        }
+        while (end > column && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+            --end;
+    }
+    const std::size_t rest = line.find_first_not_of(" \t", end);
+    if (rest < content_end && line[rest] != '#')
+        return std::nullopt;
+    if (rest < content_end && rest == end)
+        return std::nullopt;  // "'a'#b" is not a comment
+    return end;
+}
+
+// A string in the quoting the old value had: plain stays plain only where it reads back as
+// the same string; quotes stay the same kind where the text can be written in them.
+std::optional<std::string> in_style_of(char opening, std::string_view text) {
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        return std::nullopt;
+    if (opening == '\'') {
+        std::string out = "'";
+        for (char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                return std::nullopt;
+            out += c;
+            if (c == '\'')
+                out += '\'';
+        }
+        return out + "'";
+    }
+    if (opening == '"') {
+        std::string out = "\"";
+        for (char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                return std::nullopt;
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        return out + "\"";
+    }
+    return format_string_scalar(text);
+}
+
+// The entry's line with only its value replaced, when the old and the new value are one-line
+// scalars: the key, the spacing, the quoting and a comment after the value keep their bytes.
+std::optional<std::string> line_with_new_value(std::string_view line, const YamlNode& key,
+                                               const YamlNode& old_value,
+                                               const YamlNode& new_value) {
+    if (old_value.kind != YamlNode::Kind::Scalar || new_value.kind != YamlNode::Kind::Scalar ||
+        old_value.line != key.line || old_value.column < 0 || !old_value.anchor_name.empty() ||
+        !new_value.anchor_name.empty() || (new_value.tag != "!" && new_value.tag != "?"))
+        return std::nullopt;
+    const auto column = static_cast<std::size_t>(old_value.column);
+    if (column >= line.size())
+        return std::nullopt;
+    const char opening = line[column];
+    // An explicit tag, a block scalar or a flow collection is written anew with the entry.
+    if (opening == '!' || opening == '&' || opening == '|' || opening == '>' || opening == '[' ||
+        opening == '{' || (old_value.tag != "?" && opening != '"' && opening != '\''))
+        return std::nullopt;
+    const auto end = one_line_scalar_end(line, column);
+    if (!end)
+        return std::nullopt;
+    auto text = in_style_of(opening, new_value.value);
+    if (!text)
+        return std::nullopt;
+    std::string out(line.substr(0, column));
+    out += *text;
+    out += line.substr(*end);
+    return out;
+}
+
 }  // namespace
 
 std::string with_line_endings(std::string_view text, std::string_view eol) {
@@ -90,7 +192,7 @@ std::string with_line_endings(std::string_view text, std::string_view eol) {
 std::optional<std::string> splice_front_matter(std::string_view region,
                                                const MappingEntries& before,
                                                const YamlNode& intended, std::string_view eol,
-                                               EntryReach reach) {
+                                               EntryReach reach, ValueStyle style) {
     if (intended.kind != YamlNode::Kind::Mapping || intended.flow || before.empty() ||
         intended.column < 0)
         return std::nullopt;
@@ -167,7 +269,13 @@ std::optional<std::string> splice_front_matter(std::string_view region,
             continue;  // its lines are copied with the gap before the next changed entry
         copy_lines(copied_to, start);
         if (replaced) {
-            auto text = entry_lines(before[i].first, new_value[i], root_indent, eol);
+            std::optional<std::string> text;
+            if (style == ValueStyle::Kept && reach == EntryReach::Content && end == start + 1 &&
+                before[i].first->line == static_cast<int>(start))
+                text = line_with_new_value(lines[start], *before[i].first, *before[i].second,
+                                           *new_value[i]);
+            if (!text)
+                text = entry_lines(before[i].first, new_value[i], root_indent, eol);
             if (!text)
                 return std::nullopt;
             out += *text;

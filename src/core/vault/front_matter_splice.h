@@ -20,6 +20,15 @@ enum class EntryReach {
     UpToNextKey,
 };
 
+// How a replaced one-line scalar is written.
+enum class ValueStyle {
+    // Only the value's own bytes change where the old and the new value are one-line scalars:
+    // the quoting and a comment after the value stay. Other entries are written anew.
+    Kept,
+    // The entry's lines are written anew by the emitter.
+    Emitted,
+};
+
 // The root mapping's entries as parsed, before an edit changed the document.
 using MappingEntries = std::vector<std::pair<YamlNode*, YamlNode*>>;
 
@@ -35,7 +44,8 @@ using MappingEntries = std::vector<std::pair<YamlNode*, YamlNode*>>;
 std::optional<std::string> splice_front_matter(std::string_view region,
                                                const MappingEntries& before,
                                                const YamlNode& intended, std::string_view eol,
-                                               EntryReach reach);
+                                               EntryReach reach,
+                                               ValueStyle style = ValueStyle::Emitted);
 
 // Converts LF line endings to `eol` (a lone LF or CR LF); CR LF pairs already there stay.
 std::string with_line_endings(std::string_view text, std::string_view eol);
