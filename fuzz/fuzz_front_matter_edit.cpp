@@ -5,7 +5,7 @@
 #include "vault/entity_parser.h"
 #include "vault/front_matter.h"
 #include "vault/front_matter_edit.h"
-#include "vault/text_file.h"
+#include "fs/text_file.h"
 #include "vault/yaml_scalar.h"
 
 #include <yaml-cpp/yaml.h>
