@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pellix {
 
@@ -52,6 +53,15 @@ struct TrashedFile {
     std::filesystem::path info;
 };
 
+// One button of a notification: the id its handler receives, and the label it shows.
+struct NotificationAction {
+    std::string id;
+    std::string label;
+};
+
+// Called on the UI thread with the id of the notification button the user chose.
+using NotificationActionHandler = std::function<void(std::string_view action)>;
+
 // Called for every state change of a registered global shortcut.
 using ShortcutHandler = std::function<void(bool pressed)>;
 
@@ -95,6 +105,12 @@ class Platform {
     // Shows a system notification.
     virtual std::expected<void, std::string> notify(std::string_view title,
                                                     std::string_view body) = 0;
+
+    // Shows a system notification with buttons. Where notifications have no buttons (Windows,
+    // the headless driver) it is shown without them and the handler is never called.
+    virtual std::expected<void, std::string> notify_with_actions(
+        std::string_view title, std::string_view body,
+        const std::vector<NotificationAction>& actions, NotificationActionHandler on_action) = 0;
 
     // Whether this is a development build (it serves the pages from the dev server).
     virtual bool is_dev_build() const = 0;

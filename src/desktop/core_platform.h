@@ -26,6 +26,10 @@ class CorePlatform : public Platform {
         const std::filesystem::path& path) override;
     std::expected<void, std::string> open_path(const std::filesystem::path& path) override;
     std::expected<void, std::string> notify(std::string_view title, std::string_view body) override;
+    std::expected<void, std::string> notify_with_actions(
+        std::string_view title, std::string_view body,
+        const std::vector<NotificationAction>& actions,
+        NotificationActionHandler on_action) override;
     bool is_dev_build() const override;
     WindowHandle* window(std::string_view label) override;
     std::expected<ScreenPoint, std::string> cursor_position() override;

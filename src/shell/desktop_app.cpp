@@ -11,6 +11,7 @@
 #include "pages/bulk_answers.h"
 #include "pages/page_scheme_handler.h"
 #include "pages/remote_images.h"
+#include "reminder_notifier.h"
 #include "shortcuts/desktop_shortcuts.h"
 #include "shortcuts/x11_shortcuts.h"
 #include "single_instance.h"
@@ -131,6 +132,7 @@ DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments, Activati
                                           new PageSchemeHandler(pages, answers_, images, this));
     }
 
+    createReminders();
     operations_ = new PlatformOperations(
         windows_, platform_,
         ShellHooks{
@@ -165,6 +167,10 @@ DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments, Activati
                         },
                         Qt::QueuedConnection);
                 },
+            .startReminders =
+                [this](std::string open, std::string complete) {
+                    reminders_->start({std::move(open), std::move(complete)});
+                },
         },
         this);
     updater_ = new Updater(buildUpdateSettings(),
@@ -178,6 +184,28 @@ DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments, Activati
         mirrorLogToPages(
             fmt::format("[core] [{}][{}] {}", log::level_name(level), target, message));
     });
+}
+
+void DesktopApp::createReminders() {
+    reminders_ = new ReminderNotifier(
+        platform_, *vault_,
+        [this](const DueReminder& reminder) {
+            // Open shows the main window and the task, as a link to the task's file would.
+            if (main_) {
+                main_->QWidget::show();
+                (void)main_->unminimize();
+                (void)main_->set_focus();
+            }
+            const QString path = QString::fromStdString(reminder.path);
+            links_.receive({QStringLiteral("pellix://open?path=") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(path))});
+        },
+        [this](const DueReminder& reminder) {
+            // The page completes it as its own controls do (a repeating task moves on).
+            windows_.sendEvent(QStringLiteral("reminder-complete"), {{"taskId", reminder.task_id}},
+                               QStringLiteral("main"));
+        },
+        this);
 }
 
 DesktopApp::~DesktopApp() {

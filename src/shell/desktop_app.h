@@ -24,6 +24,7 @@ class Bridge;
 class BulkAnswers;
 class DesktopShortcuts;
 class PlatformOperations;
+class ReminderNotifier;
 class ShellWindow;
 class Updater;
 class SingleInstance;
@@ -60,6 +61,7 @@ class DesktopApp : public QObject {
     void onSecondLaunch(const QStringList& arguments, const ActivationToken& token);
     void toggleQuickPaneForLaunch(const ActivationToken& token);
     void mirrorLogToPages(const std::string& line);
+    void createReminders();
 
     SingleInstance& instance_;
     // Started by the quick entry command: only the quick entry window shows at first.
@@ -80,6 +82,7 @@ class DesktopApp : public QObject {
     BulkAnswers* answers_ = nullptr;
     PlatformOperations* operations_ = nullptr;
     Updater* updater_ = nullptr;
+    ReminderNotifier* reminders_ = nullptr;
     std::unique_ptr<X11Shortcuts> shortcuts_;
     std::unique_ptr<DesktopShortcuts> desktopShortcuts_;
     ShellWindow* main_ = nullptr;

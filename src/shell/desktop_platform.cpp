@@ -6,8 +6,6 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -48,20 +46,15 @@ std::expected<void, std::string> DesktopPlatform::open_path(const std::filesyste
 
 std::expected<void, std::string> DesktopPlatform::notify(std::string_view title,
                                                          std::string_view body) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"),
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    call << QStringLiteral("Pellix Desktop") << 0u << QString()
-         << QString::fromUtf8(title.data(), qsizetype(title.size()))
-         << QString::fromUtf8(body.data(), qsizetype(body.size())) << QStringList() << QVariantMap()
-         << -1;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return std::unexpected(reply.errorMessage().isEmpty()
-                                   ? std::string("the notification service did not answer")
-                                   : reply.errorMessage().toStdString());
-    return {};
+    return notify_with_actions(title, body, {}, {});
+}
+
+std::expected<void, std::string> DesktopPlatform::notify_with_actions(
+    std::string_view title, std::string_view body, const std::vector<NotificationAction>& actions,
+    NotificationActionHandler on_action) {
+    return notificationActions_.notify(QString::fromUtf8(title.data(), qsizetype(title.size())),
+                                       QString::fromUtf8(body.data(), qsizetype(body.size())),
+                                       actions, std::move(on_action));
 }
 
 WindowHandle* DesktopPlatform::window(std::string_view label) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core_platform.h"
+#include "notification_actions.h"
 
 namespace pellix::shell {
 
@@ -18,6 +19,11 @@ class DesktopPlatform : public CorePlatform {
 
     std::expected<void, std::string> open_path(const std::filesystem::path& path) override;
     std::expected<void, std::string> notify(std::string_view title, std::string_view body) override;
+    // Call from the main thread when there are actions: their handlers are kept there.
+    std::expected<void, std::string> notify_with_actions(
+        std::string_view title, std::string_view body,
+        const std::vector<NotificationAction>& actions,
+        NotificationActionHandler on_action) override;
     WindowHandle* window(std::string_view label) override;
     std::expected<ScreenPoint, std::string> cursor_position() override;
     std::expected<std::optional<MonitorInfo>, std::string> monitor_from_point(int x,
@@ -28,6 +34,7 @@ class DesktopPlatform : public CorePlatform {
   private:
     WindowRegistry& windows_;
     GlobalShortcuts* shortcuts_ = nullptr;
+    NotificationActions notificationActions_;
 };
 
 }  // namespace pellix::shell

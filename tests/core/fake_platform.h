@@ -110,6 +110,11 @@ class FakePlatform : public Platform {
     std::expected<void, std::string> notify(std::string_view, std::string_view) override {
         return {};
     }
+    std::expected<void, std::string> notify_with_actions(std::string_view, std::string_view,
+                                                         const std::vector<NotificationAction>&,
+                                                         NotificationActionHandler) override {
+        return {};
+    }
     bool is_dev_build() const override { return false; }
     WindowHandle* window(std::string_view label) override {
         auto it = windows.find(label);

@@ -136,6 +136,11 @@ class RecordingPlatform : public Platform {
     std::expected<void, std::string> notify(std::string_view, std::string_view) override {
         return std::unexpected(std::string("none"));
     }
+    std::expected<void, std::string> notify_with_actions(std::string_view, std::string_view,
+                                                         const std::vector<NotificationAction>&,
+                                                         NotificationActionHandler) override {
+        return std::unexpected(std::string("none"));
+    }
     bool is_dev_build() const override { return false; }
     WindowHandle* window(std::string_view) override { return nullptr; }
     std::expected<ScreenPoint, std::string> cursor_position() override {

@@ -7,7 +7,7 @@ import { mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { App, Session, artifactsDir, waitFor } from "./harness.js";
-import { byTestId, click } from "./frame-support.js";
+import { byTestId, click, pageScreenshot } from "./frame-support.js";
 
 let session;
 let app;
@@ -128,6 +128,46 @@ describe("quick entry", () => {
           row.textContent.includes("Order new toner"),
         ),
       ),
+    );
+  });
+
+  test("a reminder set in the form is written with the new task", async () => {
+    const before = taskFiles();
+    await summon();
+    await quick.type(byTestId("entry-title"), "Renew the passport");
+    await click(quick, "entry-remind");
+    await quick.waitForSelector(byTestId("remind-time"), { visible: true });
+    await quick.$eval(byTestId("remind-time"), (field) => {
+      const setValue = Object.getOwnPropertyDescriptor(
+        HTMLInputElement.prototype,
+        "value",
+      ).set;
+      setValue.call(field, "07:45");
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    await pageScreenshot(quick, "quick-entry-remind");
+    await quick.type(byTestId("date-picker-input"), "tomorrow");
+    await quick.keyboard.press("Enter");
+    await waitFor("the chip to name the reminder", () =>
+      quick.$eval(byTestId("entry-remind"), (chip) =>
+        chip.getAttribute("aria-label").startsWith("Remind: "),
+      ),
+    );
+    await chord(quick, ["Control"], "Enter");
+    await dismissed();
+
+    const added = taskFiles().filter((name) => !before.includes(name));
+    assert.equal(added.length, 1, `new files: ${added}`);
+    const tomorrow = new Date();
+    tomorrow.setDate(tomorrow.getDate() + 1);
+    const day = [
+      tomorrow.getFullYear(),
+      String(tomorrow.getMonth() + 1).padStart(2, "0"),
+      String(tomorrow.getDate()).padStart(2, "0"),
+    ].join("-");
+    assert.match(
+      readFileSync(join(tasksDir(), added[0]), "utf8"),
+      new RegExp(`^reminder: ${day}T07:45$`, "m"),
     );
   });
 

@@ -5,6 +5,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pellix {
 
@@ -13,5 +14,10 @@ namespace pellix {
 std::expected<void, std::string> send_native_notification(Platform& platform,
                                                           std::string_view title,
                                                           std::string_view body);
+
+// The same with buttons; `on_action` gets the id of the one chosen, where buttons exist.
+std::expected<void, std::string> send_native_notification(
+    Platform& platform, std::string_view title, std::string_view body,
+    const std::vector<NotificationAction>& actions, NotificationActionHandler on_action);
 
 }  // namespace pellix

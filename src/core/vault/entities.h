@@ -72,6 +72,8 @@ struct Task {
     OptionalText reminder;
     // Why `recurrence` cannot be used (not read from the file): the task then does not repeat.
     OptionalText recurrence_problem;
+    // Why `reminder` cannot be used (not read from the file): the task then does not remind.
+    OptionalText reminder_problem;
     std::string body;
     // Never read from the file: the vault fills it when it hands a record out. On a task, the
     // conflict copies of its file; on a copy whose original is gone, the copy itself.

@@ -5,6 +5,7 @@
 #include "vault/front_matter.h"
 #include "vault/front_matter_fields.h"
 #include "vault/recurrence.h"
+#include "vault/reminder_time.h"
 
 #include <fmt/format.h>
 
@@ -128,6 +129,9 @@ Task decode_task(FrontMatterFields& map) {
     if (task.recurrence)
         if (auto parts = parse_recurrence(*task.recurrence); !parts)
             task.recurrence_problem = parts.error();
+    if (task.reminder)
+        if (auto moment = reminder_moment(*task.reminder); !moment)
+            task.reminder_problem = moment.error();
     return task;
 }
 

@@ -38,6 +38,8 @@ std::string_view reason_name(SkippedFile::Reason reason) {
             return "syncConflict";
         case SkippedFile::Reason::InvalidRecurrence:
             return "invalidRecurrence";
+        case SkippedFile::Reason::InvalidReminder:
+            return "invalidReminder";
     }
     return "unreadable";
 }

@@ -25,6 +25,7 @@ struct SkippedFile {
         MergeConflict,         // the front matter holds a merge's conflict markers
         SyncConflict,          // held, as a sync engine's conflict copy of the task in `message`
         InvalidRecurrence,     // read and listed, but its repeat rule cannot be used
+        InvalidReminder,       // read and listed, but its reminder is no local date and time
     };
     Reason reason = Reason::Unreadable;
     // The file; for an invalid ignore pattern, the pattern; for a name that is not UTF-8, the

@@ -510,13 +510,18 @@ std::expected<std::vector<SkippedFile>, VaultError> VaultManager::list_skipped_f
     std::vector<SkippedFile> out = state_.invalid_patterns;
     for (const auto& [path, file] : state_.tasks.skipped)
         out.push_back(file);
-    // Tasks whose repeat rule cannot be used are held, as ordinary tasks, and named here too.
+    // Tasks whose repeat rule or reminder cannot be used are held, as ordinary tasks, and
+    // named here too.
     std::vector<SkippedFile> bad_rules;
-    for (const auto& [id, task] : state_.tasks.by_id)
+    for (const auto& [id, task] : state_.tasks.by_id) {
         if (task.recurrence_problem)
             bad_rules.push_back(
                 {SkippedFile::Reason::InvalidRecurrence, task.path, *task.recurrence_problem});
-    std::ranges::sort(bad_rules, {}, &SkippedFile::path);
+        if (task.reminder_problem)
+            bad_rules.push_back(
+                {SkippedFile::Reason::InvalidReminder, task.path, *task.reminder_problem});
+    }
+    std::ranges::stable_sort(bad_rules, {}, &SkippedFile::path);
     out.insert(out.end(), bad_rules.begin(), bad_rules.end());
     for (const auto* skipped : {&state_.projects.skipped, &state_.areas.skipped})
         for (const auto& [path, file] : *skipped)

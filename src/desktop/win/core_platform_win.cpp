@@ -93,6 +93,13 @@ std::expected<void, std::string> CorePlatform::notify(std::string_view, std::str
     return std::unexpected(std::string(kNoDesktop));
 }
 
+std::expected<void, std::string> CorePlatform::notify_with_actions(
+    std::string_view title, std::string_view body, const std::vector<NotificationAction>&,
+    NotificationActionHandler) {
+    // No buttons here: the plain notification stands for it.
+    return notify(title, body);
+}
+
 bool CorePlatform::is_dev_build() const {
 #ifdef PELLIX_DEV_BUILD
     return true;

@@ -29,6 +29,8 @@ struct ShellHooks {
     std::function<QStringList()> takeLaunchLinks;             // pellix:// links of the start, once
     std::function<void(ShellWindow& caller)> linksListening;  // the page takes links now
     std::function<void(ShellWindow& caller)> reloadPage;      // the caller's page afresh
+    // The main page gives the reminder buttons' labels: reminders start.
+    std::function<void(std::string open, std::string complete)> startReminders;
 };
 
 // The shell's own operations for the pages, named "plugin:<group>|<operation>": one table

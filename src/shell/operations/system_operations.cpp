@@ -98,6 +98,12 @@ void PlatformOperations::addSystemOperations() {
             return done(
                 platform_.notify(text(args, "title"), stringArg(args, "body").value_or("")));
         });
+    add("notification|start_reminders", {required("open"), required("complete")},
+        [this](ShellWindow&, const nlohmann::json& args) {
+            if (hooks_.startReminders)
+                hooks_.startReminders(text(args, "open"), text(args, "complete"));
+            return ok_null();
+        });
 }
 
 }  // namespace pellix::shell

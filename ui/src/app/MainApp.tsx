@@ -8,6 +8,7 @@ import { preferencesQuery } from '../data/preferences';
 import { TOAST_OPTIONS } from '../data/toasts';
 import { useTruncationTitles } from '../components/truncation-titles';
 import { useTaskCreatedListener } from '../data/use-task-created';
+import { useReminders } from '../data/use-reminders';
 import { useVaultChangedListener } from '../data/use-vault-changed';
 import { vaultConfiguredQuery } from '../data/vault-status';
 import { AppFrame } from '../frame/AppFrame';
@@ -30,6 +31,7 @@ function Screens() {
   const configured = useQuery(vaultConfiguredQuery);
   useVaultChangedListener();
   useTaskCreatedListener();
+  useReminders();
   useDeepLinks(configured.data === true);
   const body = useViewBody();
   if (configured.isPending) {

@@ -14,6 +14,8 @@ export interface PageEvents {
   'updater://progress': { downloaded: number; total: number };
   /** The desktop's binding of the quick entry shortcut changed (Wayland sessions). */
   'desktop-shortcut-changed': DesktopShortcutBinding;
+  /** Complete was chosen on a reminder's notification. */
+  'reminder-complete': { taskId: string };
 }
 
 export type PageEventName = keyof PageEvents;

@@ -99,6 +99,9 @@ export const notification = {
   requestPermission: () => invoke<'granted' | 'denied'>('plugin:notification|request_permission'),
   notify: (title: string, body?: string) =>
     invoke<null>('plugin:notification|notify', body === undefined ? { title } : { title, body }),
+  /** Starts the reminders' notifications, with the labels of their Open and Complete buttons. */
+  startReminders: (labels: { open: string; complete: string }) =>
+    invoke<null>('plugin:notification|start_reminders', labels),
 };
 
 export const deepLink = {

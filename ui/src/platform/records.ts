@@ -162,6 +162,7 @@ export interface SkippedFile {
     | 'noFrontMatter'
     | 'invalidFields'
     | 'invalidRecurrence'
+    | 'invalidReminder'
     | 'unreadable'
     | 'notUtf8'
     | 'nameNotUtf8'

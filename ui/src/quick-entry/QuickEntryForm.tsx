@@ -3,6 +3,7 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { EntityPicker } from '../components/EntityPicker';
 import { StatusPicker } from '../components/card/StatusPicker';
+import { ReminderChip } from '../components/date-picker/ReminderChip';
 import { DateChip } from '../components/date-picker/DateChip';
 import { useStableCallback } from '../components/list/use-stable-callback';
 import { commands } from '../data/command-access';
@@ -267,6 +268,12 @@ export function QuickEntryForm() {
             align="center"
             testId="entry-defer"
             {...picker('defer')}
+          />
+          <ReminderChip
+            value={fields.reminder}
+            onChange={(reminder) => update({ reminder })}
+            align="center"
+            testId="entry-remind"
           />
         </div>
         <div className="quick-entry-footer flex items-center gap-2 rounded-b-2xl border-t border-line bg-subtle px-3 py-2">

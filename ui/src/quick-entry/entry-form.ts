@@ -13,6 +13,8 @@ export interface EntryFields {
   scheduled: string | null;
   due: string | null;
   deferUntil: string | null;
+  /** A local date and time ("2026-12-15T09:00"). */
+  reminder: string | null;
 }
 
 export const EMPTY_ENTRY: EntryFields = {
@@ -25,6 +27,7 @@ export const EMPTY_ENTRY: EntryFields = {
   scheduled: null,
   due: null,
   deferUntil: null,
+  reminder: null,
 };
 
 /** The delay before the keyboard focus moves into a field that has just appeared. */

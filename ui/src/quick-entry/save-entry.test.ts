@@ -37,6 +37,7 @@ describe('saving a quick entry', () => {
         projectId: 'p1',
         areaId: 'a1',
         due: '2026-01-02',
+        reminder: '2026-01-02T08:30',
       },
       projects,
       areas,
@@ -52,6 +53,7 @@ describe('saving a quick entry', () => {
       scheduled: null,
       due: '2026-01-02',
       deferUntil: null,
+      reminder: '2026-01-02T08:30',
     });
     expect(core.updateTask).toHaveBeenCalledWith(
       expect.objectContaining({ id: 'new', body: 'two litres', title: null, status: null }),

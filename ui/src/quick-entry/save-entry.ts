@@ -27,6 +27,7 @@ export async function saveEntry(
       scheduled: fields.scheduled,
       due: fields.due,
       deferUntil: fields.deferUntil,
+      reminder: fields.reminder,
     });
     if (created.status === 'error') {
       logger.error('Failed to create task', created.error);

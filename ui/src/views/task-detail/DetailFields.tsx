@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { EntityPicker } from '../../components/EntityPicker';
 import { StatusPicker } from '../../components/card/StatusPicker';
 import { DateChip } from '../../components/date-picker/DateChip';
+import { ReminderChip } from '../../components/date-picker/ReminderChip';
 import { useEntitySelectors } from '../../data/use-entity-selectors';
 import { useVaultData } from '../../data/use-vault-data';
 import type { Task, TaskUpdate } from '../../platform';
@@ -19,7 +20,7 @@ interface DetailFieldsProps {
   setOpenPicker: (picker: OpenPicker) => void;
 }
 
-/** Project and area pickers, the status picker and the three date chips. */
+/** Project and area pickers, the status picker, the three date chips and the Remind and Repeat chips. */
 export function DetailFields({ task, send, openPicker, setOpenPicker }: DetailFieldsProps) {
   const { t } = useTranslation();
   const { projects, areas } = useVaultData();
@@ -109,6 +110,12 @@ export function DetailFields({ task, send, openPicker, setOpenPicker }: DetailFi
             testId="detail-defer"
             iconOnlyWhenEmpty
             {...picker('defer')}
+          />
+          <ReminderChip
+            value={task.reminder}
+            onChange={(value) => send({ reminder: value ?? '' })}
+            testId="detail-remind"
+            iconOnlyWhenEmpty
           />
           <RepeatChip task={task} send={send} />
         </div>
