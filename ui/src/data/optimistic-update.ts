@@ -6,8 +6,17 @@ import type { CommandResult } from './command-result';
 import { formatCommandError } from './error-format';
 import { listFetchCount } from './list-fetches';
 import type { EntityKeys } from './query-keys';
-import { markOwnWrite } from './recent-write';
+import {
+  announceStep,
+  chooseStep,
+  sendWrite,
+  takeCreationStep,
+  type StepChoice,
+  type StepLabel,
+} from './write-steps';
+import { showStepToast } from './step-toasts';
 import { ConflictError, failOperation } from './toasts';
+import { translate } from '../text/i18n';
 
 interface Entity {
   id: string;
@@ -128,10 +137,41 @@ export function putBack<T extends Entity>(
 export interface OptimisticUpdate<T extends Entity, U extends Entity> {
   keys: EntityKeys;
   fields: UpdateFields<T>;
-  send: (update: U) => Promise<CommandResult<T, VaultError>>;
+  send: (update: U, step: string) => Promise<CommandResult<T, VaultError>>;
   /** The operation name of the failure toast, e.g. "Updating task". */
   operation: string;
+  /** The history's words for the update; `entity` is the cached one before it. */
+  label: (entity: T | undefined, update: U) => StepLabel;
 }
+
+/** A write's variables with the step its change is part of (none: a step of its own). */
+export type Stepped<U> = U & { step?: string };
+
+// The step a mutation's write goes under and its words, chosen once when it starts (before
+// the optimistic change, so the words name the entity as it was), so that a retry repeats
+// the same step.
+const plannedSteps = new WeakMap<object, { choice: StepChoice; label: StepLabel }>();
+
+/**
+ * The step a write goes under: the one its change gave, else the creation's for an
+ * entity's first title, else one of its own.
+ */
+function planStep(
+  variables: { id: string; step?: string; title?: string | null },
+  label: StepLabel,
+): { choice: StepChoice; label: StepLabel } {
+  let plan = plannedSteps.get(variables);
+  if (!plan) {
+    const creation = variables.title != null ? takeCreationStep(variables.id) : undefined;
+    const choice = creation ? { id: creation } : chooseStep(variables.step);
+    plan = { choice, label };
+    plannedSteps.set(variables, plan);
+    announceStep(choice, label);
+  }
+  return plan;
+}
+
+const withoutStep = <U extends object>({ step: _step, ...rest }: Stepped<U>) => rest as U;
 
 /**
  * An update shown at once in the cache when the entity is cached under its own key, sent
@@ -140,11 +180,14 @@ export interface OptimisticUpdate<T extends Entity, U extends Entity> {
  */
 export function optimisticUpdateMutation<T extends Entity, U extends Entity>(
   client: QueryClient,
-  { keys, fields, send, operation }: OptimisticUpdate<T, U>,
-): MutationOptions<T, Error, U, OptimisticSnapshot<T>> {
+  { keys, fields, send, operation, label }: OptimisticUpdate<T, U>,
+): MutationOptions<T, Error, Stepped<U>, OptimisticSnapshot<T>> {
   return {
     onMutate: async (update) => {
-      markOwnWrite();
+      const cached =
+        client.getQueryData<T>(keys.single(update.id)) ??
+        findIn(client.getQueryData<T[]>(keys.list), update.id);
+      planStep(update, label(cached, withoutStep<U>(update)));
       // A list fetch already under way would overwrite the optimistic record.
       await Promise.all([
         client.cancelQueries({ queryKey: keys.list, exact: true }),
@@ -155,9 +198,10 @@ export function optimisticUpdateMutation<T extends Entity, U extends Entity>(
       putEntityInCache(client, keys, update.id, applyUpdate(snapshot.single, update, fields));
       return noteShown(client, keys, update.id, snapshot);
     },
-    mutationFn: async (update) => {
-      markOwnWrite();
-      const result = await send(update);
+    mutationFn: async (variables) => {
+      const update = withoutStep<U>(variables);
+      const plan = planStep(variables, label(undefined, update));
+      const result = await sendWrite(plan.choice, plan.label, (step) => send(update, step));
       if (result.status === 'error') {
         const text = formatCommandError(result.error);
         if (result.error.type === 'conflict') throw new ConflictError(text);
@@ -166,10 +210,17 @@ export function optimisticUpdateMutation<T extends Entity, U extends Entity>(
       return result.data;
     },
     onSuccess: (entity, update) => {
-      markOwnWrite();
       // A first title may have renamed the file: the record then answers under a new id.
       putEntityInCache(client, keys, update.id, entity);
       announceEntityMoved(update.id, entity.id);
+      // A move to another project or area is easily made by mistake with a drag: it offers
+      // its Undo at once.
+      const plan = plannedSteps.get(update);
+      if (plan?.label.key === 'move')
+        showStepToast(
+          translate('history.toast.moved', { title: plan.label.title }),
+          plan.choice.id,
+        );
     },
     onError: (_error, update, snapshot) => {
       // Nothing was shown before the answer when the entity had no key of its own.
@@ -189,7 +240,6 @@ export function optimisticRemoval<T extends Entity>(
 ): Pick<MutationOptions<unknown, Error, string, OptimisticSnapshot<T>>, 'onMutate' | 'onError'> {
   return {
     onMutate: async (id) => {
-      markOwnWrite();
       await client.cancelQueries({ queryKey: keys.list, exact: true });
       const snapshot = takeSnapshot<T>(client, keys, id);
       remove(id);

@@ -309,6 +309,20 @@ export type VaultError =
   | { type: 'conflict'; path: string; message: string }
   | { type: 'internal'; message: string };
 
+/** How one file of an undone or redone step was put back. */
+export interface StepFileOutcome {
+  path: string;
+  outcome: 'exact' | 'merged' | 'removed' | 'restored' | 'restoredBeside';
+  /** Where a file restored beside its old path now is. */
+  restoredPath?: string;
+}
+
+/** The answer of `undo_step` and `redo_step`. */
+export interface StepAnswer {
+  step: string;
+  files: StepFileOutcome[];
+}
+
 export type RecoveryError =
   | { type: 'FileNotFound' }
   | { type: 'ValidationError'; message: string }
