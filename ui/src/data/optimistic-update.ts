@@ -14,6 +14,7 @@ import {
   type StepChoice,
   type StepLabel,
 } from './write-steps';
+import { createLabel } from './step-labels';
 import { showStepToast } from './step-toasts';
 import { ConflictError, failOperation } from './toasts';
 import { translate } from '../text/i18n';
@@ -163,8 +164,11 @@ function planStep(
   let plan = plannedSteps.get(variables);
   if (!plan) {
     const creation = variables.title != null ? takeCreationStep(variables.id) : undefined;
-    const choice = creation ? { id: creation } : chooseStep(variables.step);
-    plan = { choice, label };
+    // The first title names the creation it completes.
+    plan = creation
+      ? { choice: { id: creation }, label: createLabel(variables.title ?? '') }
+      : { choice: chooseStep(variables.step), label };
+    const { choice } = plan;
     plannedSteps.set(variables, plan);
     announceStep(choice, label);
   }
