@@ -82,9 +82,21 @@ export interface StepChoice {
   id: string;
 }
 
-/** The step its change gave, else a step of its own. */
+// The step of the writes started in this turn of the event loop. One user gesture runs in
+// one turn, so the writes it starts are one step: a drop that sets the lane and the status,
+// a project moved to another area.
+let turnStep: string | null = null;
+
+/** The step its change gave, else the one of this turn's writes, else a new one. */
 export function chooseStep(given: string | undefined): StepChoice {
-  return { id: given ?? newStepId() };
+  if (given) return { id: given };
+  if (turnStep === null) {
+    turnStep = newStepId();
+    setTimeout(() => {
+      turnStep = null;
+    }, 0);
+  }
+  return { id: turnStep };
 }
 
 // Steps at least one of whose writes went through; a step none of whose writes did changed
@@ -109,8 +121,12 @@ export async function sendWrite<T, E>(
   };
   try {
     const result = await call(step.id);
-    if (result.status === 'ok') stepsWritten.add(step.id);
-    else refused();
+    if (result.status === 'ok') {
+      stepsWritten.add(step.id);
+      // What the change does once the core answered (a new row's place in a stored order)
+      // belongs to the same step.
+      announceStep(step, label);
+    } else refused();
     return result;
   } catch (error) {
     refused();

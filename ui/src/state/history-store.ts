@@ -24,7 +24,7 @@ interface HistoryState {
   done: HistoryStep[];
   /** Steps undone, oldest undo first: Redo takes the last. */
   undone: HistoryStep[];
-  /** A write under this step was sent: a new step, or a newer label for a known one. */
+  /** A write under this step was sent: a new step, or a known one (a creation gets its title). */
   began: (step: WriteStep) => void;
   /** The step changed nothing after all. */
   abandoned: (id: string) => void;
@@ -49,7 +49,9 @@ export const useHistoryStore = create<HistoryState>()((set) => ({
     set((state) => {
       const known = state.done.find((step) => step.id === id);
       if (known) {
-        if (known.label.key === label.key && known.label.title === label.title) return state;
+        // The first write names the step (a drop's move, not the status that follows it);
+        // only a creation's words take its first title.
+        if (known.label.key !== label.key || known.label.title === label.title) return state;
         return { done: state.done.map((step) => (step === known ? { ...step, label } : step)) };
       }
       // A step redone from the redo side sends no new writes; anything else is new.
