@@ -77,9 +77,10 @@ describe('completing a repeating task', () => {
     expect(core.updateTask).not.toHaveBeenCalled();
     expect(tasks()?.[0]).toEqual(moved);
     // Its toast offers the step's Undo.
-    expect(shown).toHaveBeenCalledWith(expect.stringMatching(/^Repeats on [A-Z][a-z]{2} 19 Dec/), {
-      action: expect.objectContaining({ label: 'Undo' }),
-    });
+    expect(shown).toHaveBeenCalledWith(
+      expect.stringMatching(/^Repeats on [A-Z][a-z]{2} 19 Dec/),
+      expect.objectContaining({ action: expect.objectContaining({ label: 'Undo' }) }),
+    );
   });
 
   it('leaves other writes, and tasks whose rule cannot be used, to update_task', async () => {

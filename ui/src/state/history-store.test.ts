@@ -3,7 +3,7 @@ import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { coreCommands, type VaultChanges } from '../platform';
 import { updateLabel } from '../data/step-labels';
-import { newStepId, sendWrite } from '../data/write-steps';
+import { chooseStep, newStepId, sendWrite } from '../data/write-steps';
 import { commandError } from '../test-support/mock-core';
 import { makeTask } from '../test-support/records';
 import { useDisplayOrderStore } from './display-order-store';
@@ -82,6 +82,30 @@ describe('undo and redo', () => {
     await sendWrite(step, label('Gone'), (id) => commands.deleteTask('t1', false, id));
     expect(core.deleteTask).toHaveBeenCalledWith('t1', false, step.id);
     expect(useHistoryStore.getState().done).toEqual([]);
+  });
+
+  it('makes the writes one gesture starts in one turn a single step', async () => {
+    const { commands } = await import('../data/command-access');
+    core.updateTask.mockResolvedValue(makeTask({ id: 't1' }));
+    // A drop onto another lane and column: the lane, then the status.
+    const lane = sendWrite(
+      chooseStep(undefined),
+      updateLabel('A', { id: 't1', project: 'P' }),
+      (id) => commands.updateTask({ id: 't1', project: 'P' }, id),
+    );
+    const status = sendWrite(chooseStep(undefined), label('A'), (id) =>
+      commands.updateTask({ id: 't1', status: 'done' }, id),
+    );
+    await Promise.all([lane, status]);
+    const [first, second] = core.updateTask.mock.calls.map((call) => call[1]);
+    expect(first).toBe(second);
+    expect(useHistoryStore.getState().done).toHaveLength(1);
+    expect(undoWords()).toBe('Move “A”');
+    await nextTurn();
+    await sendWrite(chooseStep(undefined), label('B'), (id) =>
+      commands.updateTask({ id: 't2' }, id),
+    );
+    expect(useHistoryStore.getState().done).toHaveLength(2);
   });
 
   it('undoes through the core, redoes, and restores the stored orders of the same step', async () => {
