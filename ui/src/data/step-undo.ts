@@ -3,7 +3,7 @@ import type { StepAnswer, VaultError } from '../platform';
 import { commands } from './command-access';
 import type { CommandResult } from './command-result';
 import { formatCommandError } from './error-format';
-import { markOwnWrite } from './recent-write';
+import { asOwnWrite } from './write-steps';
 import { handleVaultChanged } from './vault-changed';
 
 type Direction = 'undo' | 'redo';
@@ -17,10 +17,9 @@ export async function sendStepReplay(
   direction: Direction,
   step: string,
 ): Promise<CommandResult<StepAnswer, VaultError>> {
-  markOwnWrite();
-  const result =
-    direction === 'undo' ? await commands.undoStep(step) : await commands.redoStep(step);
-  markOwnWrite();
+  const result = await asOwnWrite(() =>
+    direction === 'undo' ? commands.undoStep(step) : commands.redoStep(step),
+  );
   if (result.status === 'ok') await handleVaultChanged(client);
   return result;
 }

@@ -99,6 +99,19 @@ export function chooseStep(given: string | undefined): StepChoice {
   return { id: turnStep };
 }
 
+/**
+ * Sends a write with the own-write marker stamped before it and when it answers; the only
+ * caller of `markOwnWrite`, for the journalled writes and for undo and redo alike.
+ */
+export async function asOwnWrite<T>(call: () => Promise<T>): Promise<T> {
+  markOwnWrite();
+  try {
+    return await call();
+  } finally {
+    markOwnWrite();
+  }
+}
+
 // Steps at least one of whose writes went through; a step none of whose writes did changed
 // nothing and leaves the history. Cleared as the history forgets steps would be neater, but
 // ids are small and a run makes few thousand steps at most.
@@ -114,13 +127,12 @@ export async function sendWrite<T, E>(
   label: StepLabel,
   call: (step: string) => Promise<CommandResult<T, E>>,
 ): Promise<CommandResult<T, E>> {
-  markOwnWrite();
   announceStep(step, label);
   const refused = () => {
     if (!stepsWritten.has(step.id)) journal?.abandoned(step.id);
   };
   try {
-    const result = await call(step.id);
+    const result = await asOwnWrite(() => call(step.id));
     if (result.status === 'ok') {
       stepsWritten.add(step.id);
       // What the change does once the core answered (a new row's place in a stored order)
@@ -131,7 +143,5 @@ export async function sendWrite<T, E>(
   } catch (error) {
     refused();
     throw error;
-  } finally {
-    markOwnWrite();
   }
 }
