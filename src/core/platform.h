@@ -44,6 +44,14 @@ class WindowHandle {
     virtual std::expected<void, std::string> set_position(int x, int y) = 0;
 };
 
+// Where the recycle bin put a file: on the freedesktop trash, the file under `files/` and its
+// record under `info/`. Both are empty where the platform cannot say (the Windows recycle
+// bin), and then the file cannot be brought back by the program.
+struct TrashedFile {
+    std::filesystem::path file;
+    std::filesystem::path info;
+};
+
 // Called for every state change of a registered global shortcut.
 using ShortcutHandler = std::function<void(bool pressed)>;
 
@@ -77,8 +85,9 @@ class Platform {
     // The user's home directory, when it can be determined.
     virtual std::optional<std::filesystem::path> home_dir() = 0;
 
-    // Moves a file to the desktop's recycle bin.
-    virtual std::expected<void, std::string> move_to_trash(const std::filesystem::path& path) = 0;
+    // Moves a file to the desktop's recycle bin and says where it went.
+    virtual std::expected<TrashedFile, std::string> move_to_trash(
+        const std::filesystem::path& path) = 0;
 
     // Opens a folder or file with the system's default handler.
     virtual std::expected<void, std::string> open_path(const std::filesystem::path& path) = 0;

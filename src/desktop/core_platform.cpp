@@ -40,7 +40,8 @@ std::optional<std::filesystem::path> CorePlatform::home_dir() {
     return std::filesystem::path(home.toStdString());
 }
 
-std::expected<void, std::string> CorePlatform::move_to_trash(const std::filesystem::path& path) {
+std::expected<TrashedFile, std::string> CorePlatform::move_to_trash(
+    const std::filesystem::path& path) {
     return move_to_freedesktop_trash(path);
 }
 

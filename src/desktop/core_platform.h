@@ -22,7 +22,8 @@ class CorePlatform : public Platform {
     void emit_event(std::string_view name, const nlohmann::json& payload) override;
     std::expected<std::filesystem::path, std::string> app_data_dir() override;
     std::optional<std::filesystem::path> home_dir() override;
-    std::expected<void, std::string> move_to_trash(const std::filesystem::path& path) override;
+    std::expected<TrashedFile, std::string> move_to_trash(
+        const std::filesystem::path& path) override;
     std::expected<void, std::string> open_path(const std::filesystem::path& path) override;
     std::expected<void, std::string> notify(std::string_view title, std::string_view body) override;
     bool is_dev_build() const override;

@@ -78,7 +78,8 @@ bool is_in_a_trash(const std::filesystem::path& trashed, const std::filesystem::
            (trash.filename() == uid && trash.parent_path().filename() == ".Trash");
 }
 
-std::expected<void, std::string> move_to_freedesktop_trash(const std::filesystem::path& path) {
+std::expected<TrashedFile, std::string> move_to_freedesktop_trash(
+    const std::filesystem::path& path) {
     const auto refuse = [&](const std::string& why) {
         return std::unexpected("cannot move " + quoted(path) + " to the trash: " + why);
     };
@@ -95,8 +96,10 @@ std::expected<void, std::string> move_to_freedesktop_trash(const std::filesystem
     }
     // After the move the file object names the file's place in the trash.
     const std::filesystem::path trashed(file.fileName().toStdString());
+    const std::filesystem::path info =
+        trashed.parent_path().parent_path() / "info" / (trashed.filename().string() + ".trashinfo");
     if (is_in_a_trash(trashed, *home_trash))
-        return {};
+        return TrashedFile{trashed, info};
 
     // Anywhere else the user would never look for it: put it back, with the record of its
     // origin written beside it.
@@ -104,9 +107,7 @@ std::expected<void, std::string> move_to_freedesktop_trash(const std::filesystem
         return refuse("it was put in " + quoted(trashed.parent_path()) +
                       " and could not be moved back: " + error_text(errno));
     std::error_code ignored;
-    std::filesystem::remove(
-        trashed.parent_path().parent_path() / "info" / (trashed.filename().string() + ".trashinfo"),
-        ignored);
+    std::filesystem::remove(info, ignored);
     return refuse("the system put it in " + quoted(trashed.parent_path()) +
                   ", which is no trash folder; it is back in its place");
 }

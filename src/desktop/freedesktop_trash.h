@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform.h"
+
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -21,7 +23,9 @@ std::expected<std::filesystem::path, std::string> prepare_home_trash();
 // trash (`.Trash/<uid>` or `.Trash-<uid>`) of the volume the file was on.
 bool is_in_a_trash(const std::filesystem::path& trashed, const std::filesystem::path& home_trash);
 
-// Moves a file to the trash, or fails with a text naming the file and leaves it where it was.
-std::expected<void, std::string> move_to_freedesktop_trash(const std::filesystem::path& path);
+// Moves a file to the trash and returns where it lies there (the file and its `.trashinfo`), or
+// fails with a text naming the file and leaves it where it was.
+std::expected<TrashedFile, std::string> move_to_freedesktop_trash(
+    const std::filesystem::path& path);
 
 }  // namespace pellix

@@ -103,7 +103,7 @@ class FakePlatform : public Platform {
     }
     std::expected<std::filesystem::path, std::string> app_data_dir() override { return data_dir; }
     std::optional<std::filesystem::path> home_dir() override { return std::nullopt; }
-    std::expected<void, std::string> move_to_trash(const std::filesystem::path&) override {
+    std::expected<TrashedFile, std::string> move_to_trash(const std::filesystem::path&) override {
         return {};
     }
     std::expected<void, std::string> open_path(const std::filesystem::path&) override { return {}; }

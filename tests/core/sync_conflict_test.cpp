@@ -193,7 +193,8 @@ class FolderTrashPlatform : public RecordingPlatform {
     explicit FolderTrashPlatform(std::filesystem::path folder) : folder_(std::move(folder)) {
         std::filesystem::create_directories(folder_);
     }
-    std::expected<void, std::string> move_to_trash(const std::filesystem::path& path) override {
+    std::expected<TrashedFile, std::string> move_to_trash(
+        const std::filesystem::path& path) override {
         std::error_code error;
         std::filesystem::rename(path, folder_ / path.filename(), error);
         if (error)

@@ -127,7 +127,7 @@ class RecordingPlatform : public Platform {
         return std::unexpected(std::string("none"));
     }
     std::optional<std::filesystem::path> home_dir() override { return std::nullopt; }
-    std::expected<void, std::string> move_to_trash(const std::filesystem::path&) override {
+    std::expected<TrashedFile, std::string> move_to_trash(const std::filesystem::path&) override {
         return std::unexpected(std::string("no recycle bin here"));
     }
     std::expected<void, std::string> open_path(const std::filesystem::path&) override {

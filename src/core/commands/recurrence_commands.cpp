@@ -1,6 +1,7 @@
 #include "commands/recurrence_commands.h"
 
 #include "commands/command_result.h"
+#include "commands/step_argument.h"
 #include "vault/entity_writer.h"
 #include "vault/recurrence.h"
 
@@ -72,25 +73,27 @@ CommandResult describe_recurrence(const nlohmann::json& args) {
 
 }  // namespace
 
-void register_recurrence_commands(CommandRouter& router, VaultManager& vault, Platform& platform) {
+void register_recurrence_commands(CommandRouter& router, VaultManager& vault, Platform& platform,
+                                  const std::shared_ptr<StepJournal>& journal) {
     auto writer = std::make_shared<EntityWriter>(vault, platform);
-    router.add({"complete_task",
-                {{"id", ArgType::String}, {"today", ArgType::String, false}},
-                RunsOn::UiThread,
-                [writer](const nlohmann::json& args) -> CommandResult {
-                    auto today = date_argument(args, "today", "complete_task");
-                    if (!today)
-                        return string_error(today.error());
-                    auto completed = writer->complete_task(args["id"].get<std::string>(), *today);
-                    if (!completed)
-                        return std::unexpected(completed.error().to_json());
-                    nlohmann::ordered_json answer;
-                    answer["task"] = to_json(completed->task);
-                    answer["next"] = completed->next
-                                         ? nlohmann::ordered_json(format_date(*completed->next))
-                                         : nullptr;
-                    return answer;
-                }});
+    router.add(with_step(
+        journal, {"complete_task",
+                  {{"id", ArgType::String}, {"today", ArgType::String, false}},
+                  RunsOn::UiThread,
+                  [writer](const nlohmann::json& args) -> CommandResult {
+                      auto today = date_argument(args, "today", "complete_task");
+                      if (!today)
+                          return string_error(today.error());
+                      auto completed = writer->complete_task(args["id"].get<std::string>(), *today);
+                      if (!completed)
+                          return std::unexpected(completed.error().to_json());
+                      nlohmann::ordered_json answer;
+                      answer["task"] = to_json(completed->task);
+                      answer["next"] = completed->next
+                                           ? nlohmann::ordered_json(format_date(*completed->next))
+                                           : nullptr;
+                      return answer;
+                  }}));
     router.add({"describe_recurrence",
                 {{"rule", ArgType::String},
                  {"start", ArgType::String, false},

@@ -1,7 +1,9 @@
 #include "commands/vault_write_commands.h"
 
 #include "commands/command_result.h"
+#include "commands/step_argument.h"
 #include "vault/entity_writer.h"
+#include "vault/step_undo.h"
 
 #include <fmt/format.h>
 
@@ -34,34 +36,53 @@ CommandHandler record_handler(const char* arg, std::string_view command, Operati
 
 }  // namespace
 
-void register_vault_write_commands(CommandRouter& router, VaultManager& vault, Platform& platform) {
+void register_vault_write_commands(CommandRouter& router, VaultManager& vault, Platform& platform,
+                                   const std::shared_ptr<StepJournal>& journal) {
     auto writer = std::make_shared<EntityWriter>(vault, platform);
-    router.add({"create_task",
-                {{"options", ArgType::Object}},
+    auto undo = std::make_shared<StepUndo>(vault, platform, *journal);
+    router.add({"undo_step",
+                {{"step", ArgType::String}},
                 RunsOn::UiThread,
-                record_handler<CreateTaskOptions>(
-                    "options", "create_task",
-                    [writer](const CreateTaskOptions& o) { return writer->create_task(o); })});
-    router.add({"create_project",
-                {{"options", ArgType::Object}},
+                [undo](const nlohmann::json& args) {
+                    return vault_answer(undo->undo(args["step"].get<std::string>()));
+                }});
+    router.add({"redo_step",
+                {{"step", ArgType::String}},
                 RunsOn::UiThread,
-                record_handler<CreateProjectOptions>("options", "create_project",
-                                                     [writer](const CreateProjectOptions& o) {
-                                                         return writer->create_project(o);
-                                                     })});
-    router.add({"update_task",
-                {{"update", ArgType::Object}},
-                RunsOn::UiThread,
-                record_handler<TaskUpdate>("update", "update_task", [writer](const TaskUpdate& u) {
-                    return writer->update_task(u);
-                })});
-    router.add({"update_project",
-                {{"update", ArgType::Object}},
-                RunsOn::UiThread,
-                record_handler<ProjectUpdate>(
-                    "update", "update_project",
-                    [writer](const ProjectUpdate& u) { return writer->update_project(u); })});
-    router.add(
+                [undo](const nlohmann::json& args) {
+                    return vault_answer(undo->redo(args["step"].get<std::string>()));
+                }});
+    router.add(with_step(
+        journal, {"create_task",
+                  {{"options", ArgType::Object}},
+                  RunsOn::UiThread,
+                  record_handler<CreateTaskOptions>(
+                      "options", "create_task",
+                      [writer](const CreateTaskOptions& o) { return writer->create_task(o); })}));
+    router.add(with_step(
+        journal, {"create_project",
+                  {{"options", ArgType::Object}},
+                  RunsOn::UiThread,
+                  record_handler<CreateProjectOptions>("options", "create_project",
+                                                       [writer](const CreateProjectOptions& o) {
+                                                           return writer->create_project(o);
+                                                       })}));
+    router.add(with_step(journal, {"update_task",
+                                   {{"update", ArgType::Object}},
+                                   RunsOn::UiThread,
+                                   record_handler<TaskUpdate>("update", "update_task",
+                                                              [writer](const TaskUpdate& u) {
+                                                                  return writer->update_task(u);
+                                                              })}));
+    router.add(with_step(
+        journal, {"update_project",
+                  {{"update", ArgType::Object}},
+                  RunsOn::UiThread,
+                  record_handler<ProjectUpdate>(
+                      "update", "update_project",
+                      [writer](const ProjectUpdate& u) { return writer->update_project(u); })}));
+    router.add(with_step(
+        journal,
         {"resolve_task_conflict",
          {{"id", ArgType::String}, {"copyId", ArgType::String}, {"take", ArgType::StringList}},
          RunsOn::UiThread,
@@ -69,41 +90,47 @@ void register_vault_write_commands(CommandRouter& router, VaultManager& vault, P
              return vault_answer(writer->resolve_task_conflict(
                  args["id"].get<std::string>(), args["copyId"].get<std::string>(),
                  args["take"].get<std::vector<std::string>>()));
-         }});
-    router.add({"create_area",
-                {{"options", ArgType::Object}},
-                RunsOn::UiThread,
-                record_handler<CreateAreaOptions>(
-                    "options", "create_area",
-                    [writer](const CreateAreaOptions& o) { return writer->create_area(o); })});
-    router.add({"update_area",
-                {{"update", ArgType::Object}},
-                RunsOn::UiThread,
-                record_handler<AreaUpdate>("update", "update_area", [writer](const AreaUpdate& u) {
-                    return writer->update_area(u);
-                })});
-    router.add({"delete_task",
-                {{"id", ArgType::String}, {"permanent", ArgType::Boolean}},
-                RunsOn::UiThread,
-                [writer](const nlohmann::json& args) {
-                    return vault_answer(writer->delete_task(args["id"].get<std::string>(),
-                                                            args["permanent"].get<bool>()));
-                }});
-    router.add({"delete_project",
-                {{"id", ArgType::String}, {"permanent", ArgType::Boolean}},
-                RunsOn::UiThread,
-                [writer](const nlohmann::json& args) {
-                    return vault_answer(writer->delete_project(args["id"].get<std::string>(),
+         }}));
+    router.add(with_step(
+        journal, {"create_area",
+                  {{"options", ArgType::Object}},
+                  RunsOn::UiThread,
+                  record_handler<CreateAreaOptions>(
+                      "options", "create_area",
+                      [writer](const CreateAreaOptions& o) { return writer->create_area(o); })}));
+    router.add(with_step(journal, {"update_area",
+                                   {{"update", ArgType::Object}},
+                                   RunsOn::UiThread,
+                                   record_handler<AreaUpdate>("update", "update_area",
+                                                              [writer](const AreaUpdate& u) {
+                                                                  return writer->update_area(u);
+                                                              })}));
+    router.add(with_step(journal, {"delete_task",
+                                   {{"id", ArgType::String}, {"permanent", ArgType::Boolean}},
+                                   RunsOn::UiThread,
+                                   [writer](const nlohmann::json& args) {
+                                       return vault_answer(
+                                           writer->delete_task(args["id"].get<std::string>(),
                                                                args["permanent"].get<bool>()));
-                }});
-    router.add({"delete_area",
-                {{"id", ArgType::String}, {"permanent", ArgType::Boolean}},
-                RunsOn::UiThread,
-                [writer](const nlohmann::json& args) {
-                    return vault_answer(writer->delete_area(args["id"].get<std::string>(),
-                                                            args["permanent"].get<bool>()));
-                }});
-    router.add(
+                                   }}));
+    router.add(with_step(journal, {"delete_project",
+                                   {{"id", ArgType::String}, {"permanent", ArgType::Boolean}},
+                                   RunsOn::UiThread,
+                                   [writer](const nlohmann::json& args) {
+                                       return vault_answer(
+                                           writer->delete_project(args["id"].get<std::string>(),
+                                                                  args["permanent"].get<bool>()));
+                                   }}));
+    router.add(with_step(journal, {"delete_area",
+                                   {{"id", ArgType::String}, {"permanent", ArgType::Boolean}},
+                                   RunsOn::UiThread,
+                                   [writer](const nlohmann::json& args) {
+                                       return vault_answer(
+                                           writer->delete_area(args["id"].get<std::string>(),
+                                                               args["permanent"].get<bool>()));
+                                   }}));
+    router.add(with_step(
+        journal,
         {"rename_entity",
          {{"entityType", ArgType::String}, {"id", ArgType::String}, {"title", ArgType::String}},
          RunsOn::UiThread,
@@ -117,7 +144,7 @@ void register_vault_write_commands(CommandRouter& router, VaultManager& vault, P
              return vault_answer(writer->rename_entity(
                  type == "project" ? EntityKind::Project : EntityKind::Area,
                  args["id"].get<std::string>(), args["title"].get<std::string>()));
-         }});
+         }}));
 }
 
 }  // namespace pellix

@@ -6,6 +6,7 @@
 #include "fs/utf8_path.h"
 #include "log.h"
 #include "vault/atomic_write.h"
+#include "vault/step_journal.h"
 
 #include <optional>
 #include <thread>
@@ -84,6 +85,7 @@ std::expected<std::string, VaultError> rewrite_entity_file(const std::string& pa
                 if (!replaced->late_write) {
                     if (refused)
                         return std::unexpected(changed_on_disk(path));
+                    record_rewrite(path, displaced ? *displaced : current, *next);
                     return std::move(*next);
                 }
                 log::info(kTarget, "Another program wrote {} while it was replaced; merging", path);

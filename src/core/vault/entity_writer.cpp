@@ -12,9 +12,11 @@
 #include "vault/file_move.h"
 #include "vault/front_matter_edit.h"
 #include "vault/reference_rename.h"
+#include "vault/step_journal.h"
 #include "vault/task_completion.h"
 #include "vault/task_conflict_diff.h"
 #include "vault/utc_timestamp.h"
+#include "vault/writing_scope.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -33,18 +35,6 @@ constexpr std::string_view kTarget = "pellix::vault::writer";
 // Another program may take a chosen name before our rename; then the next free name is tried.
 constexpr int kMaxCreateAttempts = 100;
 
-// Holds the writing flag up for one operation, whichever way it ends.
-class WritingScope {
-  public:
-    explicit WritingScope(VaultManager& vault) : vault_(vault) { vault_.set_writing(true); }
-    WritingScope(const WritingScope&) = delete;
-    WritingScope& operator=(const WritingScope&) = delete;
-    ~WritingScope() { vault_.set_writing(false); }
-
-  private:
-    VaultManager& vault_;
-};
-
 // A refused rename onto an existing name: another program took the name meanwhile.
 bool is_name_taken(const VaultError& error) {
     return error.kind == VaultErrorKind::WriteError && error.os_error == EEXIST;
@@ -58,8 +48,10 @@ std::expected<std::string, VaultError> write_new_file(const std::string& directo
     for (int attempt = 0; attempt < kMaxCreateAttempts; ++attempt) {
         std::string path = join_vault_path(directory, unique_file_name(directory, slug));
         written = write_atomic(path, content, ExistingTarget::Refuse);
-        if (written)
+        if (written) {
+            record_creation(path, content);
             return path;
+        }
         if (!is_name_taken(written.error()))
             break;
     }
@@ -71,6 +63,7 @@ std::expected<Record, VaultError> read_back_new_file(EntityKind kind, const std:
     auto entity = parse_entity_file(kind, path);
     if (!entity) {
         std::remove(path.c_str());
+        record_removal(path, {}, std::nullopt);
         return std::unexpected(entity.error());
     }
     return std::get<Record>(std::move(*entity));
@@ -280,6 +273,8 @@ Record follow_title(Record record) {
             return record;
         }
         log::info(kTarget, "Renamed {} to {}", record.path, target);
+        if (step_recording())
+            record_move(record.path, target, read_utf8_file(target).value_or(std::string()));
         record.path = target;
         record.id = entity_id_for_path(target);
         return record;
@@ -593,9 +588,8 @@ std::expected<Task, VaultError> EntityWriter::resolve_task_conflict(
     }
     // The original holds the chosen values before the copy goes; a copy that cannot be moved
     // stays, still linked, and the resolution can simply be made again.
-    if (auto trashed = platform_.move_to_trash(path_from_utf8(copy.path)); !trashed)
-        return std::unexpected(
-            VaultError::write_error(copy.path, "Failed to move to trash: " + trashed.error()));
+    if (auto trashed = remove_entity_file(copy.path, false); !trashed)
+        return std::unexpected(trashed.error());
     vault_.remove_task_by_path(copy.path);
     log::info(kTarget, "Conflict resolved: {} kept, copy {} trashed", resolved.path, copy.path);
     // As handed out: with the copies still waiting their turn.
@@ -655,18 +649,39 @@ std::expected<void, VaultError> EntityWriter::delete_entity(EntityKind kind, con
     const auto& [path, title] = *known;
     WritingScope writing(vault_);
 
+    if (auto removed = remove_entity_file(path, permanent); !removed)
+        return removed;
+    if (permanent)
+        log::info(kTarget, "{} permanently deleted: \"{}\" | Path: {}", type, title, path);
+    else
+        log::info(kTarget, "{} trashed: \"{}\" | Path: {}", type, title, path);
+    vault_.remove_by_path(kind, path);
+    return {};
+}
+
+std::expected<void, VaultError> EntityWriter::remove_entity_file(const std::string& path,
+                                                                 bool permanent) {
+    // Under an undo step the bytes are kept first: a file deleted for good comes back from them,
+    // and a trashed one is checked against them when it comes back.
+    std::string bytes;
+    if (step_recording()) {
+        auto read = read_utf8_file(path);
+        if (!read)
+            return std::unexpected(VaultError::read_error(path, read.error().message));
+        bytes = std::move(*read);
+    }
     if (permanent) {
         if (const int error = remove_file_path(path); error != 0)
             return std::unexpected(
                 VaultError::write_error(path, "Failed to delete: " + os_error_text(error)));
-        log::info(kTarget, "{} permanently deleted: \"{}\" | Path: {}", type, title, path);
-    } else {
-        if (auto trashed = platform_.move_to_trash(path_from_utf8(path)); !trashed)
-            return std::unexpected(
-                VaultError::write_error(path, "Failed to move to trash: " + trashed.error()));
-        log::info(kTarget, "{} trashed: \"{}\" | Path: {}", type, title, path);
+        record_removal(path, bytes, std::nullopt);
+        return {};
     }
-    vault_.remove_by_path(kind, path);
+    auto trashed = platform_.move_to_trash(path_from_utf8(path));
+    if (!trashed)
+        return std::unexpected(
+            VaultError::write_error(path, "Failed to move to trash: " + trashed.error()));
+    record_removal(path, bytes, *trashed);
     return {};
 }
 

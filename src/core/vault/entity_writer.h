@@ -80,6 +80,8 @@ class EntityWriter {
                                                            const std::string& title);
 
   private:
+    // Deletes the file for good, or moves it to the recycle bin, and reports it to the step.
+    std::expected<void, VaultError> remove_entity_file(const std::string& path, bool permanent);
     std::expected<void, VaultError> delete_entity(EntityKind kind, const std::string& id,
                                                   bool permanent);
     std::expected<std::pair<std::string, std::string>, VaultError> find_path_and_title(

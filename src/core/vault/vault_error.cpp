@@ -65,6 +65,20 @@ VaultError VaultError::conflict(std::string path, std::string message) {
     return e;
 }
 
+VaultError VaultError::not_found(std::string id, std::string message) {
+    VaultError e = make(VaultErrorKind::NotFound);
+    e.id = std::move(id);
+    e.message = std::move(message);
+    return e;
+}
+
+VaultError VaultError::unsupported(std::string path, std::string message) {
+    VaultError e = make(VaultErrorKind::Unsupported);
+    e.path = std::move(path);
+    e.message = std::move(message);
+    return e;
+}
+
 VaultError VaultError::internal(std::string message) {
     VaultError e = make(VaultErrorKind::Internal);
     e.message = std::move(message);
@@ -91,6 +105,10 @@ std::string_view vault_error_type_name(VaultErrorKind kind) {
             return "watcherError";
         case VaultErrorKind::Conflict:
             return "conflict";
+        case VaultErrorKind::NotFound:
+            return "notFound";
+        case VaultErrorKind::Unsupported:
+            return "unsupported";
         case VaultErrorKind::Internal:
             return "internal";
     }
@@ -117,6 +135,10 @@ std::string VaultError::text() const {
             return fmt::format("Watcher error: {}", message);
         case VaultErrorKind::Conflict:
             return fmt::format("Conflict ({}): {}", path, message);
+        case VaultErrorKind::NotFound:
+            return fmt::format("Not found ({}): {}", id, message);
+        case VaultErrorKind::Unsupported:
+            return fmt::format("Unsupported ({}): {}", path, message);
         case VaultErrorKind::Internal:
             return fmt::format("Internal error: {}", message);
     }
@@ -153,6 +175,14 @@ nlohmann::ordered_json VaultError::to_json() const {
             break;
         case VaultErrorKind::ValidationError:
             j["field"] = field;
+            j["message"] = message;
+            break;
+        case VaultErrorKind::NotFound:
+            j["id"] = id;
+            j["message"] = message;
+            break;
+        case VaultErrorKind::Unsupported:
+            j["path"] = path;
             j["message"] = message;
             break;
     }

@@ -18,6 +18,10 @@ enum class VaultErrorKind {
     WatcherError,
     // The file changed on disk since it was read; the write was not made.
     Conflict,
+    // Something named by id (an undo step) is not known, or no longer.
+    NotFound,
+    // This platform cannot do what was asked (restoring from the Windows recycle bin).
+    Unsupported,
     Internal,
 };
 
@@ -43,6 +47,8 @@ struct VaultError {
     static VaultError validation(std::string field, std::string message);
     static VaultError watcher(std::string message);
     static VaultError conflict(std::string path, std::string message);
+    static VaultError not_found(std::string id, std::string message);
+    static VaultError unsupported(std::string path, std::string message);
     static VaultError internal(std::string message);
 
     // The display text, e.g. "Task not found: 93765fdd063a5b90".

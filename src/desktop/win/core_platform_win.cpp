@@ -67,7 +67,8 @@ std::optional<std::filesystem::path> CorePlatform::home_dir() {
     return known_folder(FOLDERID_Profile);
 }
 
-std::expected<void, std::string> CorePlatform::move_to_trash(const std::filesystem::path& path) {
+std::expected<TrashedFile, std::string> CorePlatform::move_to_trash(
+    const std::filesystem::path& path) {
     if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return std::unexpected(std::string("No such file or directory"));
     // SHFileOperationW takes a list ended by an empty name: two terminating zeros.
@@ -80,7 +81,8 @@ std::expected<void, std::string> CorePlatform::move_to_trash(const std::filesyst
     const int result = ::SHFileOperationW(&operation);
     if (result != 0 || operation.fAnyOperationsAborted)
         return std::unexpected(std::string("the recycle bin refused the file"));
-    return {};
+    // The recycle bin does not say where it keeps the file, so it is not brought back from there.
+    return TrashedFile{};
 }
 
 std::expected<void, std::string> CorePlatform::open_path(const std::filesystem::path&) {
