@@ -145,8 +145,12 @@ export interface OptimisticUpdate<T extends Entity, U extends Entity> {
   label: (entity: T | undefined, update: U) => StepLabel;
 }
 
-/** A write's variables with the step its change is part of (none: a step of its own). */
-export type Stepped<U> = U & { step?: string };
+/**
+ * A write's variables with the step its change is part of (none: the step of this turn's
+ * writes), and `quiet` for a change that offers its Undo by no toast (a field edit made in
+ * the detail panel, in plain sight).
+ */
+export type Stepped<U> = U & { step?: string; quiet?: boolean };
 
 // The step a mutation's write goes under and its words, chosen once when it starts (before
 // the optimistic change, so the words name the entity as it was), so that a retry repeats
@@ -175,7 +179,8 @@ function planStep(
   return plan;
 }
 
-const withoutStep = <U extends object>({ step: _step, ...rest }: Stepped<U>) => rest as U;
+const withoutStep = <U extends object>({ step: _step, quiet: _quiet, ...rest }: Stepped<U>) =>
+  rest as U;
 
 /**
  * An update shown at once in the cache when the entity is cached under its own key, sent
@@ -217,14 +222,16 @@ export function optimisticUpdateMutation<T extends Entity, U extends Entity>(
       // A first title may have renamed the file: the record then answers under a new id.
       putEntityInCache(client, keys, update.id, entity);
       announceEntityMoved(update.id, entity.id);
-      // A move to another project or area is easily made by mistake with a drag: it offers
-      // its Undo at once.
+      // A completion, or a move to another project or area (easily made by mistake with a
+      // drag), offers its Undo at once.
       const plan = plannedSteps.get(update);
-      if (plan?.label.key === 'move')
-        showStepToast(
-          translate('history.toast.moved', { title: plan.label.title }),
-          plan.choice.id,
-        );
+      if (!plan || update.quiet) return;
+      const { key, title } = plan.label;
+      const done = (entity as { status?: string }).status === 'done';
+      if (key === 'move')
+        showStepToast(translate('history.toast.moved', { title }), plan.choice.id);
+      else if (key === 'complete' && done)
+        showStepToast(translate('history.toast.completed', { title }), plan.choice.id);
     },
     onError: (_error, update, snapshot) => {
       // Nothing was shown before the answer when the entity had no key of its own.

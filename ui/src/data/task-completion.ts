@@ -33,12 +33,7 @@ export function sendTaskUpdate(
 ): (update: TaskUpdate, step?: string) => Promise<CommandResult<Task, VaultError>> {
   return async (update, step) => {
     const task = update.status === 'done' ? cachedTask(client, update.id) : undefined;
-    if (!task || !isRepeatingTask(task)) {
-      const result = await commands.updateTask(update, step);
-      if (result.status === 'ok' && update.status === 'done' && step)
-        showStepToast(translate('history.toast.completed', { title: result.data.title }), step);
-      return result;
-    }
+    if (!task || !isRepeatingTask(task)) return commands.updateTask(update, step);
     const rest: TaskUpdate = { ...update, status: null };
     const others = Object.entries(rest).some(([key, value]) => key !== 'id' && value != null);
     if (others) {
