@@ -117,6 +117,19 @@ describe('undo', () => {
     await selectRow('Book dentist check-up');
     await page.keyboard.press(' ');
     await waitFor('the task done on disk', () => /^status: done$/m.test(bytes(name).toString()));
+    // The palette names the step; the list keeps the focus once it closes.
+    await pressChord(page, 'Control', 'k');
+    await page.waitForSelector(`${byTestId('command-palette')} input`, { visible: true });
+    await page.keyboard.type('undo');
+    const undoLabel = await waitFor('Undo in the palette', () =>
+      page.evaluate(
+        () => document.querySelector('[data-command-id="undo"]')?.textContent?.trim() ?? null,
+      ),
+    );
+    assert.match(undoLabel, /Undo Complete “Book dentist check-up”/);
+    await pageScreenshot(page, 'undo-palette');
+    await page.keyboard.press('Escape');
+    await page.focus(LIST);
     await undoKeys();
     await waitFor('the file as it was', () => sameBytes(name, before));
   });
