@@ -18,9 +18,9 @@ export interface WriteStep {
 
 /** Where the write path reports steps; the app's history installs itself here. */
 export interface StepJournal {
-  /** A write was sent under this step; a step already noted gets the newer label. */
+  /** A write was sent under this step (or answered: what follows in that turn joins it). */
   began(step: WriteStep): void;
-  /** The step's one write was refused: it changed nothing and is no step at all. */
+  /** None of the step's writes went through, or what they did was taken back: no step. */
   abandoned(id: string): void;
   /** The user asked, from a toast, to undo this step. */
   undo(id: string): void;
@@ -113,8 +113,7 @@ export async function asOwnWrite<T>(call: () => Promise<T>): Promise<T> {
 }
 
 // Steps at least one of whose writes went through; a step none of whose writes did changed
-// nothing and leaves the history. Cleared as the history forgets steps would be neater, but
-// ids are small and a run makes few thousand steps at most.
+// nothing and leaves the history. The ids are short and a run makes few of them.
 const stepsWritten = new Set<string>();
 
 /**
