@@ -9,6 +9,7 @@ import type { EntityKeys } from './query-keys';
 import {
   announceStep,
   chooseStep,
+  isCreationStep,
   sendWrite,
   takeCreationStep,
   type StepChoice,
@@ -168,13 +169,13 @@ function planStep(
   let plan = plannedSteps.get(variables);
   if (!plan) {
     const creation = variables.title != null ? takeCreationStep(variables.id) : undefined;
-    // The first title names the creation it completes.
-    plan = creation
-      ? { choice: { id: creation }, label: createLabel(variables.title ?? '') }
-      : { choice: chooseStep(variables.step), label };
-    const { choice } = plan;
+    const choice = creation ? { id: creation } : chooseStep(variables.step);
+    // A title written under a creation's step (its first, or a field's typing that began
+    // with it) names the creation.
+    const named = variables.title != null && isCreationStep(choice.id);
+    plan = { choice, label: named ? createLabel(variables.title ?? '') : label };
     plannedSteps.set(variables, plan);
-    announceStep(choice, label);
+    announceStep(choice, plan.label);
   }
   return plan;
 }

@@ -52,9 +52,16 @@ export function newStepId(): string {
 // A created entity's first title shares the creation's step: the rename of its
 // `untitled.md` to the title's name is part of creating it.
 const creationSteps = new Map<string, string>();
+// The steps that create an entity: their title writes name them "Create “…”".
+const creatingSteps = new Set<string>();
 
 export function noteCreationStep(entityId: string, step: string): void {
   creationSteps.set(entityId, step);
+  creatingSteps.add(step);
+}
+
+export function isCreationStep(step: string): boolean {
+  return creatingSteps.has(step);
 }
 
 /** The step of a creation still waiting for its first title, taken once. */

@@ -162,3 +162,23 @@ describe('undo and redo', () => {
     expect(undoWords()).toBe('Complete “Pay rent”');
   });
 });
+
+describe('a creation and its first title', () => {
+  it('are one step, named by the title', async () => {
+    const { createTask } = await import('../data/task-writes');
+    const { taskUpdateMutation } = await import('../data/task-writes');
+    const { MutationObserver } = await import('@tanstack/react-query');
+    core.createTask.mockResolvedValue(makeTask({ id: 'untitled', title: '' }));
+    core.updateTask.mockResolvedValue(makeTask({ id: 'pay-rent', title: 'Pay rent' }));
+    await createTask(client, { title: '' });
+    await nextTurn();
+    await new MutationObserver(client, taskUpdateMutation(client)).mutate({
+      id: 'untitled',
+      title: 'Pay rent',
+    });
+    const [, created] = core.createTask.mock.calls[0]!;
+    expect(core.updateTask).toHaveBeenCalledWith({ id: 'untitled', title: 'Pay rent' }, created);
+    expect(useHistoryStore.getState().done).toHaveLength(1);
+    expect(undoWords()).toBe('Create “Pay rent”');
+  });
+});
