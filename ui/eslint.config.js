@@ -78,6 +78,24 @@ export default tseslint.config(
     },
   },
   {
+    // One write path: only src/data/ marks the page's own writes and edits the cache for them.
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: ['src/data/**', 'src/**/*.test.{ts,tsx}'],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              group: ['**/data/recent-write', '**/data/cache-operations'],
+              message: 'Writes go through src/data/ (write-steps.ts, the write modules).',
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
     // Last, so that it also wins over the test-file block.
     files: ['src/platform/**'],
     rules: {

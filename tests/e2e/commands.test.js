@@ -464,8 +464,10 @@ describe("menus", () => {
     await waitFor("the task items in Edit", () =>
       labelsOf(edit()?.items ?? []).includes("Duplicate Task"),
     );
-    assert.deepEqual(labelsOf(edit().items), [
-      "Undo",
+    // Undo names the last app step (an earlier case renamed a task); Redo has none.
+    const [undo, ...rest] = labelsOf(edit().items);
+    assert.match(undo, /^Undo( .+)?$/);
+    assert.deepEqual(rest, [
       "Redo",
       "---",
       "Cut",

@@ -1,4 +1,4 @@
-import { useQuery } from '@tanstack/react-query';
+import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
 import { Tooltip } from 'radix-ui';
 import { Toaster } from 'sonner';
@@ -19,6 +19,7 @@ import { Overlays } from '../frame/Overlays';
 import { QuickSearch } from '../frame/QuickSearch';
 import { PreferencesDialog } from '../settings/PreferencesDialog';
 import { followEntityMoves } from '../state/follow-entity-moves';
+import { installHistory } from '../state/undo-actions';
 import { ThemeProvider } from '../text/ThemeProvider';
 import { useTheme } from '../text/theme-context';
 import { TaskDetailPanel } from '../views/task-detail/TaskDetailPanel';
@@ -55,8 +56,10 @@ function ThemedToaster() {
 export function MainApp() {
   const preferences = useQuery(preferencesQuery);
   const commandContext = useMainWindowCommands();
+  const client = useQueryClient();
   useTruncationTitles();
   useEffect(followEntityMoves, []);
+  useEffect(() => installHistory(client), [client]);
   return (
     <CrashBoundary>
       <ThemeProvider preferencesTheme={preferences.data?.theme}>

@@ -2,6 +2,7 @@ import type { Menu, MenuItem } from '../platform';
 import { currentPlatform } from './platform-info';
 import { dynamicCommands, findCommand, getAllCommands, getCommandLabel } from './registry';
 import { shortcutOn } from './shortcuts';
+import { isTyping } from './text-focus';
 import type { Command, CommandContext, Translate } from './types';
 
 export const APP_NAME = 'Pellix';
@@ -31,7 +32,8 @@ function tidy(items: MenuItem[]): MenuItem[] {
 /**
  * The application menu from the commands available now: an unavailable command is left out
  * altogether, so the task items of File and Edit appear only while a task is open and no text
- * field has focus.
+ * field has focus. It is built again when the text focus comes or goes and when the history
+ * changes, for Undo and Redo.
  */
 export function buildAppMenu(context: CommandContext, t: Translate): Menu[] {
   const platform = currentPlatform();
@@ -50,6 +52,16 @@ export function buildAppMenu(context: CommandContext, t: Translate): Menu[] {
   };
   const app = { appName: APP_NAME };
   const dynamic = dynamicCommands(context);
+  // A text field with the focus keeps its own undo: the shell's standard items act on it.
+  // Otherwise the items take the app's steps back and forth, greyed out when there is none.
+  const typing = isTyping();
+  const historyItem = (id: 'undo' | 'redo', labelKey: string): MenuItem[] => {
+    if (typing) return [{ role: id, label: t(labelKey) }];
+    const command = item(id);
+    return command.length > 0
+      ? command
+      : [{ id: `menu:${id}`, label: t(labelKey), enabled: false }];
+  };
   const goItems = (group: string, emptyKey: string): MenuItem[] => {
     const list = dynamic.filter((command: Command) => command.group === group);
     return list.length === 0
@@ -90,8 +102,8 @@ export function buildAppMenu(context: CommandContext, t: Translate): Menu[] {
     {
       label: t('menu.edit'),
       items: tidy([
-        { role: 'undo', label: t('menu.undo') },
-        { role: 'redo', label: t('menu.redo') },
+        ...historyItem('undo', 'menu.undo'),
+        ...historyItem('redo', 'menu.redo'),
         SEPARATOR,
         { role: 'cut', label: t('menu.cut') },
         { role: 'copy', label: t('menu.copy') },

@@ -1,9 +1,10 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { toast } from 'sonner';
-import { addTaskToCache, updateTaskInCache } from '../data/cache-operations';
+import { deleteTask, duplicateTask, scheduleTaskToday } from '../data/task-actions';
 import { queryKeys } from '../data/query-keys';
 import { opener, type AppPreferences, type Area, type Project, type Task } from '../platform';
-import { deleteTaskFromCache, focusField, focusTaskRow, openTask } from '../state/actions';
+import { closeDeletedTask, focusField, focusTaskRow, openTask } from '../state/actions';
+import { redoStep, redoWords, undoStep, undoWords } from '../state/undo-actions';
 import { useConfirmStore } from '../state/confirm-store';
 import { createContainer, deleteContainer } from '../state/container-actions';
 import { useNavigationStore } from '../state/navigation-store';
@@ -81,9 +82,17 @@ export function createCommandContext(client: QueryClient): CommandContext {
     openTask: (id) => openTask(id),
     focusField: (field) => focusField(field),
     focusTaskRow: (id) => focusTaskRow(id),
-    updateTaskInCache: (task) => updateTaskInCache(client, task.id, task),
-    addTaskToCache: (task) => addTaskToCache(client, task),
-    deleteTaskFromCache: (id) => deleteTaskFromCache(client, id),
+    scheduleTaskToday: (task, step) => scheduleTaskToday(client, task, step),
+    duplicateTask: (task, step) => duplicateTask(client, task, step),
+    deleteTask: async (task, permanent, step) => {
+      const result = await deleteTask(client, task, permanent, step);
+      if (result.status === 'ok') closeDeletedTask(task.id);
+      return result;
+    },
+    undo: async () => void (await undoStep(client)),
+    redo: async () => void (await redoStep(client)),
+    undoLabel: () => undoWords(),
+    redoLabel: () => redoWords(),
     isPermanentDeleteEnabled: () => preferences()?.permanentDeleteTasks === true,
     getContextMenuTarget: () => contextMenuTarget,
     setContextMenuTarget: (target) => {

@@ -1,6 +1,7 @@
 import { appCommands } from './app-commands';
 import { containerCommands } from './container-commands';
 import { fileCommands } from './file-commands';
+import { historyCommands } from './history-commands';
 import { navigationCommands } from './navigation-commands';
 import { registerCommands } from './registry';
 import { taskCommands } from './task-commands';
@@ -19,6 +20,7 @@ export type { Command, CommandContext, CommandResult, ContextMenuTarget } from '
 export function registerMainWindowCommands(): void {
   registerCommands([
     ...appCommands,
+    ...historyCommands,
     ...navigationCommands,
     ...windowCommands,
     ...taskCommands,

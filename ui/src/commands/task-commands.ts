@@ -1,9 +1,7 @@
-import { commands } from '../data/command-access';
-import { markOwnWrite } from '../data/recent-write';
+import { showStepToast } from '../data/step-toasts';
+import { newStepId } from '../data/write-steps';
 import { clipboard } from '../platform';
-import { unwrapReference } from '../rules/references';
 import type { FocusField } from '../state/task-detail-store';
-import { todayDateString } from '../text/dates';
 import { translate } from '../text/i18n';
 import { DEFER_DATE_SHORTCUT } from './shortcuts';
 import { requireTarget, targetTask, taskTest } from './targets';
@@ -29,11 +27,6 @@ const taskCommand = (
   execute,
 });
 
-/** The text a project or area reference links to, or null when there is none. */
-export function linkTarget(reference: string | null): string | null {
-  return reference === null ? null : unwrapReference(reference);
-}
-
 const focus = (field: FocusField) => (context: CommandContext) => {
   const task = requireTarget(targetTask(context));
   // A context menu may be for a task other than the open one: open it first.
@@ -43,24 +36,11 @@ const focus = (field: FocusField) => (context: CommandContext) => {
 
 async function setScheduledToday(context: CommandContext): Promise<void> {
   const task = requireTarget(targetTask(context));
-  markOwnWrite();
-  const result = await commands.updateTask({
-    id: task.id,
-    title: null,
-    status: null,
-    project: null,
-    area: null,
-    scheduled: todayDateString(),
-    due: null,
-    deferUntil: null,
-    body: null,
-  });
-  markOwnWrite();
+  const result = await context.scheduleTaskToday(task, newStepId());
   if (result.status === 'error') {
     context.showToast(translate('commands.setScheduledToday.error'), 'error');
     return;
   }
-  context.updateTaskInCache(result.data);
   context.showToast(translate('commands.setScheduledToday.success'), 'success');
 }
 
@@ -76,39 +56,25 @@ async function copyTaskTitle(context: CommandContext): Promise<void> {
 
 async function duplicateTask(context: CommandContext): Promise<void> {
   const task = requireTarget(targetTask(context));
-  markOwnWrite();
-  // The copy keeps the title, status, links and dates; its body starts empty.
-  const result = await commands.createTask({
-    title: task.title,
-    status: task.status,
-    projectId: linkTarget(task.project),
-    areaId: linkTarget(task.area),
-    scheduled: task.scheduled,
-    due: task.due,
-    deferUntil: task.deferUntil,
-  });
-  markOwnWrite();
+  const result = await context.duplicateTask(task, newStepId());
   if (result.status === 'error') {
     context.showToast(translate('commands.duplicateTask.error'), 'error');
     return;
   }
-  context.addTaskToCache(result.data);
   context.openTask(result.data.id);
   context.showToast(translate('commands.duplicateTask.success'), 'success');
 }
 
 async function deleteTask(context: CommandContext): Promise<void> {
   const task = requireTarget(targetTask(context));
-  markOwnWrite();
+  const step = newStepId();
   // Without the permanent preference the core moves the file to the system trash.
-  const result = await commands.deleteTask(task.id, context.isPermanentDeleteEnabled());
-  markOwnWrite();
+  const result = await context.deleteTask(task, context.isPermanentDeleteEnabled(), step);
   if (result.status === 'error') {
     context.showToast(translate('commands.deleteTask.error'), 'error');
     return;
   }
-  context.deleteTaskFromCache(task.id);
-  context.showToast(translate('commands.deleteTask.success'), 'success');
+  showStepToast(translate('commands.deleteTask.success'), step);
 }
 
 /** Commands on one task: the context menu's task, else the open one. */

@@ -14,6 +14,8 @@ export function testContext(
     canGoBack?: boolean;
     shown?: ContainerTarget | null;
     confirmed?: boolean;
+    undoLabel?: string;
+    redoLabel?: string;
   } = {},
 ): CommandContext {
   let target: ContextMenuTarget | null = null;
@@ -50,9 +52,15 @@ export function testContext(
     }),
     focusField: vi.fn(),
     focusTaskRow: vi.fn(),
-    updateTaskInCache: vi.fn(),
-    addTaskToCache: vi.fn(),
-    deleteTaskFromCache: vi.fn(),
+    scheduleTaskToday: vi.fn((task: Task) =>
+      Promise.resolve({ status: 'ok' as const, data: task }),
+    ),
+    duplicateTask: vi.fn((task: Task) => Promise.resolve({ status: 'ok' as const, data: task })),
+    deleteTask: vi.fn(() => Promise.resolve({ status: 'ok' as const, data: null })),
+    undo: vi.fn(() => Promise.resolve()),
+    redo: vi.fn(() => Promise.resolve()),
+    undoLabel: () => state.undoLabel ?? null,
+    redoLabel: () => state.redoLabel ?? null,
     isPermanentDeleteEnabled: () => state.permanent ?? false,
     getContextMenuTarget: () => target,
     setContextMenuTarget: (next) => {

@@ -1,6 +1,10 @@
-import type { Area, EntityType, Project, Task } from '../platform';
+import type { CommandResult as WriteAnswer } from '../data/command-result';
+import type { Area, EntityType, Project, Task, VaultError } from '../platform';
 import type { FocusField } from '../state/task-detail-store';
 import type { NavViewId } from '../state/selection';
+
+/** What a write answered: its record, or the core's error. */
+export type WriteResult<T> = WriteAnswer<T, VaultError>;
 
 export type ToastType = 'info' | 'success' | 'error' | 'warning';
 export type AppMenuName = 'Pellix' | 'File' | 'Edit' | 'View' | 'Help';
@@ -46,9 +50,17 @@ export interface CommandContext {
   focusField(field: FocusField): void;
   /** Selects the task's row in the list on screen and gives that list the focus. */
   focusTaskRow(id: string): void;
-  updateTaskInCache(task: Task): void;
-  addTaskToCache(task: Task): void;
-  deleteTaskFromCache(id: string): void;
+  /** The task writes, through the data layer (which keeps the cache as the core answered). */
+  scheduleTaskToday(task: Task, step: string): Promise<WriteResult<Task>>;
+  duplicateTask(task: Task, step: string): Promise<WriteResult<Task>>;
+  /** Also closes the detail panel when it shows the task. */
+  deleteTask(task: Task, permanent: boolean, step: string): Promise<WriteResult<null>>;
+  /** Undoes the latest app step, or redoes the latest undone one. */
+  undo(): Promise<void>;
+  redo(): Promise<void>;
+  /** The history's words for the step Undo and Redo would take; null when there is none. */
+  undoLabel(): string | null;
+  redoLabel(): string | null;
   isPermanentDeleteEnabled(): boolean;
   getContextMenuTarget(): ContextMenuTarget | null;
   setContextMenuTarget(target: ContextMenuTarget | null): void;

@@ -3,11 +3,13 @@ import { useEffect } from 'react';
 import { queryKeys } from '../data/query-keys';
 import { currentWindow, listen, menus } from '../platform';
 import { showAboutBox } from '../state/about';
+import { useHistoryStore } from '../state/history-store';
 import { useTaskDetailStore } from '../state/task-detail-store';
 import { checkForUpdatesFromMenu } from '../state/updates';
 import { i18n, translate } from '../text/i18n';
 import { buildAppMenu, isQuietMenuItem, MENU_ACTIONS } from './app-menu';
 import { executeCommand } from './registry';
+import { isTyping } from './text-focus';
 import type { CommandContext } from './types';
 import { windowActions } from './window-actions';
 
@@ -44,7 +46,7 @@ async function onMenuItem(id: string, context: CommandContext): Promise<void> {
 
 /**
  * Installs the application menu once the commands are registered, and again whenever the
- * language, the open task, or the cached areas or projects change.
+ * language, the open task, the cached areas or projects, the history or the text focus change.
  */
 export function useAppMenu(context: CommandContext): void {
   const client = useQueryClient();
@@ -62,7 +64,25 @@ export function useAppMenu(context: CommandContext): void {
       if (key[1] === queryKeys.areas[1] || key[1] === queryKeys.projects[1]) rebuild();
     });
     i18n.on('languageChanged', rebuild);
+    const offHistory = useHistoryStore.subscribe((state, previous) => {
+      if (state.done !== previous.done || state.undone !== previous.undone) rebuild();
+    });
+    // Undo and Redo belong to a text field while it has the focus.
+    let typing = isTyping();
+    const onFocusChange = () => {
+      // focusout runs before the next element has the focus: look once it has settled.
+      setTimeout(() => {
+        if (isTyping() === typing) return;
+        typing = isTyping();
+        rebuild();
+      });
+    };
+    document.addEventListener('focusin', onFocusChange);
+    document.addEventListener('focusout', onFocusChange);
     return () => {
+      offHistory();
+      document.removeEventListener('focusin', onFocusChange);
+      document.removeEventListener('focusout', onFocusChange);
       offClick();
       offTask();
       offCache();

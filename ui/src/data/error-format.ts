@@ -29,6 +29,10 @@ export function formatCommandError(error: unknown): string {
       return `File watcher error: ${field('message')}`;
     case 'internal':
       return `Internal error: ${field('message')}`;
+    case 'notFound':
+      return 'The change is no longer kept';
+    case 'unsupported':
+      return `Cannot be put back here: ${field('path')}`;
     default:
       return UNKNOWN;
   }

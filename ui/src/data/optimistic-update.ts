@@ -6,8 +6,19 @@ import type { CommandResult } from './command-result';
 import { formatCommandError } from './error-format';
 import { listFetchCount } from './list-fetches';
 import type { EntityKeys } from './query-keys';
-import { markOwnWrite } from './recent-write';
+import {
+  announceStep,
+  chooseStep,
+  isCreationStep,
+  sendWrite,
+  takeCreationStep,
+  type StepChoice,
+  type StepLabel,
+} from './write-steps';
+import { createLabel } from './step-labels';
+import { showStepToast } from './step-toasts';
 import { ConflictError, failOperation } from './toasts';
+import { translate } from '../text/i18n';
 
 interface Entity {
   id: string;
@@ -128,10 +139,49 @@ export function putBack<T extends Entity>(
 export interface OptimisticUpdate<T extends Entity, U extends Entity> {
   keys: EntityKeys;
   fields: UpdateFields<T>;
-  send: (update: U) => Promise<CommandResult<T, VaultError>>;
+  send: (update: U, step: string) => Promise<CommandResult<T, VaultError>>;
   /** The operation name of the failure toast, e.g. "Updating task". */
   operation: string;
+  /** The history's words for the update; `entity` is the cached one before it. */
+  label: (entity: T | undefined, update: U) => StepLabel;
 }
+
+/**
+ * A write's variables with the step its change is part of (none: the step of this turn's
+ * writes), and `quiet` for a change that offers its Undo by no toast (a field edit made in
+ * the detail panel, in plain sight).
+ */
+export type Stepped<U> = U & { step?: string; quiet?: boolean };
+
+// The step a mutation's write goes under and its words, chosen once when it starts (before
+// the optimistic change, so the words name the entity as it was), so that a retry repeats
+// the same step.
+const plannedSteps = new WeakMap<object, { choice: StepChoice; label: StepLabel }>();
+
+/**
+ * The step a write goes under: the one its change gave, else the creation's for an
+ * entity's first title, else one of its own.
+ */
+function planStep(
+  variables: { id: string; step?: string; title?: string | null },
+  label: StepLabel,
+): { choice: StepChoice; label: StepLabel } {
+  let plan = plannedSteps.get(variables);
+  if (!plan) {
+    const creation = variables.title != null ? takeCreationStep(variables.id) : undefined;
+    const choice = creation ? { id: creation } : chooseStep(variables.step);
+    // A title written under a creation's step (its first, or a field's typing that began
+    // with it) names the creation.
+    const named = variables.title != null && isCreationStep(choice.id);
+    plan = { choice, label: named ? createLabel(variables.title ?? '') : label };
+    plannedSteps.set(variables, plan);
+    announceStep(choice, plan.label);
+  }
+  return plan;
+}
+
+const withoutStep = <U extends object>({ step: _step, quiet: _quiet, ...rest }: Stepped<U>) =>
+  rest as U;
 
 /**
  * An update shown at once in the cache when the entity is cached under its own key, sent
@@ -140,11 +190,14 @@ export interface OptimisticUpdate<T extends Entity, U extends Entity> {
  */
 export function optimisticUpdateMutation<T extends Entity, U extends Entity>(
   client: QueryClient,
-  { keys, fields, send, operation }: OptimisticUpdate<T, U>,
-): MutationOptions<T, Error, U, OptimisticSnapshot<T>> {
+  { keys, fields, send, operation, label }: OptimisticUpdate<T, U>,
+): MutationOptions<T, Error, Stepped<U>, OptimisticSnapshot<T>> {
   return {
     onMutate: async (update) => {
-      markOwnWrite();
+      const cached =
+        client.getQueryData<T>(keys.single(update.id)) ??
+        findIn(client.getQueryData<T[]>(keys.list), update.id);
+      planStep(update, label(cached, withoutStep<U>(update)));
       // A list fetch already under way would overwrite the optimistic record.
       await Promise.all([
         client.cancelQueries({ queryKey: keys.list, exact: true }),
@@ -155,9 +208,10 @@ export function optimisticUpdateMutation<T extends Entity, U extends Entity>(
       putEntityInCache(client, keys, update.id, applyUpdate(snapshot.single, update, fields));
       return noteShown(client, keys, update.id, snapshot);
     },
-    mutationFn: async (update) => {
-      markOwnWrite();
-      const result = await send(update);
+    mutationFn: async (variables) => {
+      const update = withoutStep<U>(variables);
+      const plan = planStep(variables, label(undefined, update));
+      const result = await sendWrite(plan.choice, plan.label, (step) => send(update, step));
       if (result.status === 'error') {
         const text = formatCommandError(result.error);
         if (result.error.type === 'conflict') throw new ConflictError(text);
@@ -166,10 +220,19 @@ export function optimisticUpdateMutation<T extends Entity, U extends Entity>(
       return result.data;
     },
     onSuccess: (entity, update) => {
-      markOwnWrite();
       // A first title may have renamed the file: the record then answers under a new id.
       putEntityInCache(client, keys, update.id, entity);
       announceEntityMoved(update.id, entity.id);
+      // A completion, or a move to another project or area (easily made by mistake with a
+      // drag), offers its Undo at once.
+      const plan = plannedSteps.get(update);
+      if (!plan || update.quiet) return;
+      const { key, title } = plan.label;
+      const done = (entity as { status?: string }).status === 'done';
+      if (key === 'move')
+        showStepToast(translate('history.toast.moved', { title }), plan.choice.id);
+      else if (key === 'complete' && done)
+        showStepToast(translate('history.toast.completed', { title }), plan.choice.id);
     },
     onError: (_error, update, snapshot) => {
       // Nothing was shown before the answer when the entity had no key of its own.
@@ -189,7 +252,6 @@ export function optimisticRemoval<T extends Entity>(
 ): Pick<MutationOptions<unknown, Error, string, OptimisticSnapshot<T>>, 'onMutate' | 'onError'> {
   return {
     onMutate: async (id) => {
-      markOwnWrite();
       await client.cancelQueries({ queryKey: keys.list, exact: true });
       const snapshot = takeSnapshot<T>(client, keys, id);
       remove(id);

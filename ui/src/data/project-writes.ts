@@ -8,6 +8,7 @@ import {
   type UpdateFields,
 } from './optimistic-update';
 import { projectKeys } from './query-keys';
+import { updateLabel } from './step-labels';
 
 const PROJECT_FIELDS: UpdateFields<Project> = {
   asGiven: ['title', 'status', 'body'],
@@ -27,5 +28,6 @@ export function projectUpdateMutation(
     fields: PROJECT_FIELDS,
     send: commands.updateProject,
     operation: 'Updating project',
+    label: (project, update) => updateLabel(project?.title, update),
   });
 }

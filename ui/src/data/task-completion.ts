@@ -7,6 +7,7 @@ import { translate } from '../text/i18n';
 import { commands } from './command-access';
 import type { CommandResult } from './command-result';
 import { taskKeys } from './query-keys';
+import { showStepToast } from './step-toasts';
 
 /** "Sat 19 Dec": the day a repeating task comes back on. */
 export function comesBackLabel(date: string): string {
@@ -29,20 +30,24 @@ function cachedTask(client: QueryClient, id: string): Task | undefined {
  */
 export function sendTaskUpdate(
   client: QueryClient,
-): (update: TaskUpdate) => Promise<CommandResult<Task, VaultError>> {
-  return async (update) => {
+): (update: TaskUpdate, step?: string) => Promise<CommandResult<Task, VaultError>> {
+  return async (update, step) => {
     const task = update.status === 'done' ? cachedTask(client, update.id) : undefined;
-    if (!task || !isRepeatingTask(task)) return commands.updateTask(update);
+    if (!task || !isRepeatingTask(task)) return commands.updateTask(update, step);
     const rest: TaskUpdate = { ...update, status: null };
     const others = Object.entries(rest).some(([key, value]) => key !== 'id' && value != null);
     if (others) {
-      const written = await commands.updateTask(rest);
+      const written = await commands.updateTask(rest, step);
       if (written.status === 'error') return written;
     }
-    const completed = await commands.completeTask(update.id, todayDateString());
+    const completed = await commands.completeTask(update.id, todayDateString(), step);
     if (completed.status === 'error') return completed;
     const { task: answered, next } = completed.data;
-    if (next) toast.message(translate('repeat.comesBack', { date: comesBackLabel(next) }));
+    if (next) {
+      const text = translate('repeat.comesBack', { date: comesBackLabel(next) });
+      if (step) showStepToast(text, step, 'info');
+      else toast.message(text);
+    }
     return { status: 'ok', data: answered };
   };
 }

@@ -3,8 +3,9 @@ import type { ConflictField, Task, TaskConflictDiff } from '../platform';
 import { removeTaskFromCache, updateTaskInCache } from './cache-operations';
 import { commands } from './command-access';
 import { formatCommandError } from './error-format';
-import { queryKeys } from './query-keys';
-import { markOwnWrite } from './recent-write';
+import { queryKeys, taskKeys } from './query-keys';
+import { conflictLabel } from './step-labels';
+import { chooseStep, sendWrite } from './write-steps';
 import { failOperation } from './toasts';
 
 /** What a conflict copy holds that its task does not, read from the files as they are now. */
@@ -30,15 +31,16 @@ export function taskConflictResolveMutation(
 ): MutationOptions<Task, Error, ConflictResolution> {
   return {
     mutationFn: async ({ id, copyId, take }) => {
-      markOwnWrite();
-      const result = await commands.resolveTaskConflict(id, copyId, take);
+      const title = client.getQueryData<Task>(taskKeys.single(id))?.title;
+      const result = await sendWrite(chooseStep(undefined), conflictLabel(title), (step) =>
+        commands.resolveTaskConflict(id, copyId, take, step),
+      );
       if (result.status === 'error') {
         throw failOperation('Resolving a sync conflict', formatCommandError(result.error));
       }
       return result.data;
     },
     onSuccess: (task, { copyId }) => {
-      markOwnWrite();
       updateTaskInCache(client, task.id, task);
       removeTaskFromCache(client, copyId);
       void client.invalidateQueries({ queryKey: queryKeys.skippedFiles });

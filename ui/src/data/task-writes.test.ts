@@ -24,6 +24,8 @@ vi.mock('../platform', async (importOriginal) => {
 });
 
 const core = vi.mocked(coreCommands);
+/** Every write goes under an app step. */
+const STEP_ID = expect.stringMatching(/^[A-Za-z0-9_-]{1,64}$/);
 const notFound = { type: 'entityNotFound', entity_type: 'Task', id: 't1' };
 
 let client: QueryClient;
@@ -70,10 +72,15 @@ describe('completing a repeating task', () => {
     expect(core.completeTask).toHaveBeenCalledWith(
       't1',
       expect.stringMatching(/^\d{4}-\d\d-\d\d$/),
+      STEP_ID,
     );
     expect(core.updateTask).not.toHaveBeenCalled();
     expect(tasks()?.[0]).toEqual(moved);
-    expect(shown).toHaveBeenCalledWith(expect.stringMatching(/^Repeats on [A-Z][a-z]{2} 19 Dec/));
+    // Its toast offers the step's Undo.
+    expect(shown).toHaveBeenCalledWith(
+      expect.stringMatching(/^Repeats on [A-Z][a-z]{2} 19 Dec/),
+      expect.objectContaining({ action: expect.objectContaining({ label: 'Undo' }) }),
+    );
   });
 
   it('leaves other writes, and tasks whose rule cannot be used, to update_task', async () => {
@@ -82,7 +89,7 @@ describe('completing a repeating task', () => {
     core.updateTask.mockResolvedValue({ ...bad, status: 'done' });
     await run(taskUpdateMutation(client), { id: 't1', status: 'done' });
     expect(core.completeTask).not.toHaveBeenCalled();
-    expect(core.updateTask).toHaveBeenCalledWith({ id: 't1', status: 'done' });
+    expect(core.updateTask).toHaveBeenCalledWith({ id: 't1', status: 'done' }, STEP_ID);
   });
 });
 
@@ -201,7 +208,7 @@ describe('create and permanent delete', () => {
     core.deleteTask.mockReturnValue(answer.promise);
 
     const pending = run(taskDeleteMutation(client), 'b');
-    await vi.waitFor(() => expect(core.deleteTask).toHaveBeenCalledWith('b', true));
+    await vi.waitFor(() => expect(core.deleteTask).toHaveBeenCalledWith('b', true, STEP_ID));
     expect(tasks()).toEqual([kept]);
     expect(client.getQueryData(queryKeys.task('b'))).toBeUndefined();
 

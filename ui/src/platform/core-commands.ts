@@ -23,6 +23,7 @@ import type {
   TaskConflictDiff,
   TaskUpdate,
   SkippedFile,
+  StepAnswer,
   VaultChanges,
   VaultError,
 } from './records';
@@ -110,16 +111,23 @@ export const CORE_COMMANDS = {
   getProject: command<[id: string], Project, VaultError>()('get_project', ['id']),
   getArea: command<[id: string], Area, VaultError>()('get_area', ['id']),
 
-  createTask: command<[options: CreateTaskOptions], Task, VaultError>()('create_task', ['options']),
-  createProject: command<[options: CreateProjectOptions], Project, VaultError>()('create_project', [
-    'options',
+  createTask: command<[options: CreateTaskOptions, step?: string], Task, VaultError>()(
+    'create_task',
+    ['options', 'step'],
+  ),
+  createProject: command<[options: CreateProjectOptions, step?: string], Project, VaultError>()(
+    'create_project',
+    ['options', 'step'],
+  ),
+  updateTask: command<[update: TaskUpdate, step?: string], Task, VaultError>()('update_task', [
+    'update',
+    'step',
   ]),
-  updateTask: command<[update: TaskUpdate], Task, VaultError>()('update_task', ['update']),
   /** A repeating task moves to its next occurrence; any other becomes done. today: YYYY-MM-DD. */
-  completeTask: command<[id: string, today: string], CompletedTask, VaultError>()('complete_task', [
-    'id',
-    'today',
-  ]),
+  completeTask: command<[id: string, today: string, step?: string], CompletedTask, VaultError>()(
+    'complete_task',
+    ['id', 'today', 'step'],
+  ),
   /** A rule's parts and its next `count` dates from `start` (included when it matches). */
   describeRecurrence: command<
     [rule: string, start: string | null, count: number | null],
@@ -135,40 +143,51 @@ export const CORE_COMMANDS = {
     TaskOccurrences,
     VaultError | string
   >()('list_occurrences', ['from', 'to', 'today']),
-  updateProject: command<[update: ProjectUpdate], Project, VaultError>()('update_project', [
-    'update',
-  ]),
+  updateProject: command<[update: ProjectUpdate, step?: string], Project, VaultError>()(
+    'update_project',
+    ['update', 'step'],
+  ),
   /** permanent false moves the file to the recycle bin. */
-  deleteTask: command<[id: string, permanent: boolean], null, VaultError>()('delete_task', [
-    'id',
-    'permanent',
-  ]),
+  deleteTask: command<[id: string, permanent: boolean, step?: string], null, VaultError>()(
+    'delete_task',
+    ['id', 'permanent', 'step'],
+  ),
   getTaskConflict: command<[id: string, copyId: string], TaskConflictDiff, VaultError>()(
     'get_task_conflict',
     ['id', 'copyId'],
   ),
   /** The fields in `take` get the copy's values; the copy then goes to the recycle bin. */
   resolveTaskConflict: command<
-    [id: string, copyId: string, take: ConflictField[]],
+    [id: string, copyId: string, take: ConflictField[], step?: string],
     Task,
     VaultError
-  >()('resolve_task_conflict', ['id', 'copyId', 'take']),
-  createArea: command<[options: CreateAreaOptions], Area, VaultError>()('create_area', ['options']),
-  updateArea: command<[update: AreaUpdate], Area, VaultError>()('update_area', ['update']),
-  deleteProject: command<[id: string, permanent: boolean], null, VaultError>()('delete_project', [
-    'id',
-    'permanent',
+  >()('resolve_task_conflict', ['id', 'copyId', 'take', 'step']),
+  createArea: command<[options: CreateAreaOptions, step?: string], Area, VaultError>()(
+    'create_area',
+    ['options', 'step'],
+  ),
+  updateArea: command<[update: AreaUpdate, step?: string], Area, VaultError>()('update_area', [
+    'update',
+    'step',
   ]),
-  deleteArea: command<[id: string, permanent: boolean], null, VaultError>()('delete_area', [
-    'id',
-    'permanent',
-  ]),
+  deleteProject: command<[id: string, permanent: boolean, step?: string], null, VaultError>()(
+    'delete_project',
+    ['id', 'permanent', 'step'],
+  ),
+  deleteArea: command<[id: string, permanent: boolean, step?: string], null, VaultError>()(
+    'delete_area',
+    ['id', 'permanent', 'step'],
+  ),
   /** Rewrites the title and every reference to it in one step, or changes nothing. */
   renameEntity: command<
-    [entityType: 'project' | 'area', id: string, title: string],
+    [entityType: 'project' | 'area', id: string, title: string, step?: string],
     RenameOutcome,
     VaultError
-  >()('rename_entity', ['entityType', 'id', 'title']),
+  >()('rename_entity', ['entityType', 'id', 'title', 'step']),
+  /** Puts every file of an app step back, last effect first, or refuses and changes nothing. */
+  undoStep: command<[step: string], StepAnswer, VaultError>()('undo_step', ['step']),
+  /** Applies an undone step forward again, with the same checks. */
+  redoStep: command<[step: string], StepAnswer, VaultError>()('redo_step', ['step']),
   getEntityRawContent: command<[entityType: EntityType, id: string], string, VaultError>()(
     'get_entity_raw_content',
     ['entityType', 'id'],

@@ -311,7 +311,25 @@ export type VaultError =
   | { type: 'validationError'; field: string; message: string }
   | { type: 'watcherError'; message: string }
   | { type: 'conflict'; path: string; message: string }
+  /** An undo or redo of a step the core does not know, or no longer keeps. */
+  | { type: 'notFound'; id: string; message?: string }
+  /** A step the platform cannot put back (the Windows recycle bin keeps no path). */
+  | { type: 'unsupported'; path: string; message?: string }
   | { type: 'internal'; message: string };
+
+/** How one file of an undone or redone step was put back. */
+export interface StepFileOutcome {
+  path: string;
+  outcome: 'exact' | 'merged' | 'removed' | 'restored' | 'restoredBeside';
+  /** Where a file restored beside its old path now is. */
+  restoredPath?: string;
+}
+
+/** The answer of `undo_step` and `redo_step`. */
+export interface StepAnswer {
+  step: string;
+  files: StepFileOutcome[];
+}
 
 export type RecoveryError =
   | { type: 'FileNotFound' }

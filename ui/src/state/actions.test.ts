@@ -1,33 +1,17 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import type { Task } from '../platform';
-import { addTaskToCache } from '../data/cache-operations';
-import { createQueryClient } from '../data/query-client';
-import { queryKeys } from '../data/query-keys';
-import { makeTask } from '../test-support/records';
-import { deleteTaskFromCache, focusField, openTask } from './actions';
+import { closeDeletedTask, focusField, openTask } from './actions';
 import { useTaskDetailStore } from './task-detail-store';
 import { useUiStore } from './ui-store';
 
 beforeEach(() => useTaskDetailStore.getState().closeTask());
 
-describe('deleteTaskFromCache', () => {
-  it('removes the task and closes the detail panel that shows it', () => {
-    const client = createQueryClient();
-    addTaskToCache(client, makeTask({ id: 'a' }));
-    addTaskToCache(client, makeTask({ id: 'b' }));
+describe('closeDeletedTask', () => {
+  it('closes the detail panel that shows the deleted task, and only that one', () => {
     openTask('b');
-    deleteTaskFromCache(client, 'b');
-    expect(client.getQueryData<Task[]>(queryKeys.tasks)?.map((task) => task.id)).toEqual(['a']);
-    expect(client.getQueryData(queryKeys.task('b'))).toBeUndefined();
+    closeDeletedTask('x');
+    expect(useTaskDetailStore.getState().openTaskId).toBe('b');
+    closeDeletedTask('b');
     expect(useTaskDetailStore.getState().openTaskId).toBeNull();
-  });
-
-  it('leaves another open task open when deleting', () => {
-    const client = createQueryClient();
-    addTaskToCache(client, makeTask({ id: 'x' }));
-    openTask('y');
-    deleteTaskFromCache(client, 'x');
-    expect(useTaskDetailStore.getState().openTaskId).toBe('y');
   });
 });
 

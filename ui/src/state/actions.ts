@@ -1,10 +1,11 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { removeTaskFromCache } from '../data/cache-operations';
 import { reloadVault, type VaultDirectories } from '../data/reload-vault';
 import { useDisplayOrderStore } from './display-order-store';
 import { useNavigationStore } from './navigation-store';
 import { useTaskDetailStore, type FocusField } from './task-detail-store';
 import { useUiStore } from './ui-store';
+import { useHistoryStore } from './history-store';
+import { withoutOrderSteps } from './undo-actions';
 
 // The actions that touch more than one store, or a store and the cache. Stores never call
 // each other; whatever must change together changes here.
@@ -32,11 +33,10 @@ export function focusField(field: FocusField): void {
   useUiStore.getState().setRightSidebarVisible(true);
 }
 
-/** Removes a task from the cache; closes the detail panel when it shows that task. */
-export function deleteTaskFromCache(client: QueryClient, id: string): void {
+/** Closes the detail panel when it shows the task (deleted, so nothing is left to show). */
+export function closeDeletedTask(id: string): void {
   const detail = useTaskDetailStore.getState();
   if (detail.openTaskId === id) detail.closeTask();
-  removeTaskFromCache(client, id);
 }
 
 /**
@@ -47,7 +47,8 @@ export async function reinitialiseVault(
   client: QueryClient,
   directories: VaultDirectories,
 ): Promise<void> {
-  useDisplayOrderStore.getState().resetAllOrder();
+  withoutOrderSteps(() => useDisplayOrderStore.getState().resetAllOrder());
+  useHistoryStore.getState().clear();
   useTaskDetailStore.getState().closeTask();
   useNavigationStore.getState().resetNavigation();
   await reloadVault(client, directories);

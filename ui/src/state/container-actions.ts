@@ -1,29 +1,31 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { commands } from '../data/command-access';
-import { announceEntityMoved } from '../data/entity-moves';
+import {
+  createContainer as writeNewContainer,
+  deleteContainer as writeDeletion,
+  titleContainer,
+  type ContainerType,
+} from '../data/container-writes';
 import { formatCommandError } from '../data/error-format';
 import { queryKeys } from '../data/query-keys';
-import { markOwnWrite } from '../data/recent-write';
-import type { Project, Task } from '../platform';
+import type { Project, Task, VaultError } from '../platform';
 import { refersTo } from '../rules/references';
 import { useNavigationStore } from './navigation-store';
 import { useTitleEditStore, type TitleEdit } from './title-edit-store';
 
-/** The two entities that hold others: areas hold projects and tasks, projects hold tasks. */
-export type ContainerType = 'area' | 'project';
+export type { ContainerType };
 
 /** An error text for the toast, or null when the write went through. */
 export type ActionOutcome = string | null;
 
-/** Reads the three lists again: a rename or delete changes records of every kind. */
-async function reloadLists(client: QueryClient): Promise<void> {
-  markOwnWrite();
-  await Promise.all(
-    [queryKeys.tasks, queryKeys.projects, queryKeys.areas].map((queryKey) =>
-      client.invalidateQueries({ queryKey, exact: true }),
-    ),
-  );
-}
+const outcome = (result: { status: 'ok' } | { status: 'error'; error: VaultError }) =>
+  result.status === 'error' ? formatCommandError(result.error) : null;
+
+const titleOf = (client: QueryClient, type: ContainerType, id: string) =>
+  client
+    .getQueryData<{ id: string; title: string }[]>(
+      type === 'area' ? queryKeys.areas : queryKeys.projects,
+    )
+    ?.find((entity) => entity.id === id)?.title;
 
 /**
  * Creates an area, or a project in the area with this title (none: without area), with an
@@ -34,15 +36,10 @@ export async function createContainer(
   type: ContainerType,
   areaTitle: string | null = null,
 ): Promise<ActionOutcome> {
-  markOwnWrite();
-  const result =
-    type === 'area'
-      ? await commands.createArea({ title: '' })
-      : await commands.createProject({ title: '', areaId: areaTitle });
-  if (result.status === 'error') return formatCommandError(result.error);
-  await reloadLists(client);
-  useNavigationStore.getState().navigate({ type, id: result.data.id });
-  useTitleEditStore.getState().startTitleEdit({ type, id: result.data.id, isNew: true });
+  const result = await writeNewContainer(client, type, areaTitle);
+  if (result.status === 'error') return outcome(result);
+  useNavigationStore.getState().navigate({ type, id: result.data });
+  useTitleEditStore.getState().startTitleEdit({ type, id: result.data, isNew: true });
   return null;
 }
 
@@ -53,16 +50,11 @@ export async function deleteContainer(
   id: string,
   permanent: boolean,
 ): Promise<ActionOutcome> {
-  markOwnWrite();
-  const result =
-    type === 'area'
-      ? await commands.deleteArea(id, permanent)
-      : await commands.deleteProject(id, permanent);
-  if (result.status === 'error') return formatCommandError(result.error);
   const navigation = useNavigationStore.getState();
+  const result = await writeDeletion(client, type, id, titleOf(client, type, id), permanent);
+  if (result.status === 'error') return outcome(result);
   if (navigation.selection.type === type && navigation.selection.id === id)
-    navigation.navigate({ type: 'nav', id: 'inbox' });
-  await reloadLists(client);
+    useNavigationStore.getState().navigate({ type: 'nav', id: 'inbox' });
   return null;
 }
 
@@ -81,23 +73,7 @@ export async function commitTitle(
   const title = text.trim();
   if (title === '') return edit.isNew ? deleteContainer(client, edit.type, edit.id, true) : null;
   if (title === currentTitle) return null;
-  markOwnWrite();
-  let newId: string;
-  if (edit.isNew) {
-    const result =
-      edit.type === 'area'
-        ? await commands.updateArea({ id: edit.id, title })
-        : await commands.updateProject({ id: edit.id, title });
-    if (result.status === 'error') return formatCommandError(result.error);
-    newId = result.data.id;
-  } else {
-    const result = await commands.renameEntity(edit.type, edit.id, title);
-    if (result.status === 'error') return formatCommandError(result.error);
-    newId = result.data.entity.id;
-  }
-  announceEntityMoved(edit.id, newId);
-  await reloadLists(client);
-  return null;
+  return outcome(await titleContainer(client, edit.type, edit.id, title, currentTitle, edit.isNew));
 }
 
 /**

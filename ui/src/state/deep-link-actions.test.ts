@@ -67,7 +67,7 @@ describe('a new-task link', () => {
     ],
   ])('with %s', async (_what, query, sent, shown) => {
     expect(await run(`pellix://new?${query}`)).toEqual({ ok: true });
-    expect(core.createTask).toHaveBeenCalledWith(expect.objectContaining(sent));
+    expect(core.createTask).toHaveBeenCalledWith(expect.objectContaining(sent), expect.any(String));
     expect(selection()).toEqual(shown);
     expect(useTaskDetailStore.getState()).toMatchObject({
       openTaskId: 'new',
@@ -79,7 +79,9 @@ describe('a new-task link', () => {
   it('writes the body afterwards and keeps the task when that write is refused', async () => {
     core.updateTask.mockRejectedValue(commandError('update_task', { type: 'io', message: 'x' }));
     expect(await run('pellix://new?title=A&body=Notes')).toEqual({ ok: true });
-    expect(core.updateTask).toHaveBeenCalledWith({ id: 'new', body: 'Notes' });
+    // The body joins the creation's step.
+    const [, step] = core.createTask.mock.calls[0]!;
+    expect(core.updateTask).toHaveBeenCalledWith({ id: 'new', body: 'Notes' }, step);
     expect(useTaskDetailStore.getState().openTaskId).toBe('new');
   });
 

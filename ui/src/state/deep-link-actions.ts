@@ -1,9 +1,7 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { addTaskToCache, updateTaskInCache } from '../data/cache-operations';
-import { commands } from '../data/command-access';
 import { formatCommandError } from '../data/error-format';
 import { queryKeys } from '../data/query-keys';
-import { markOwnWrite } from '../data/recent-write';
+import { createTaskWithBody } from '../data/task-actions';
 import type { Area, Project, Task } from '../platform';
 import type { DeepLinkCommand, LinkView, NewTaskLinkOptions } from '../rules/deep-link';
 import { taskHome } from '../rules/task-home';
@@ -61,9 +59,9 @@ async function createFromLink(
     : undefined;
   const status = options.status ?? 'inbox';
 
-  markOwnWrite();
-  const created = await commands
-    .createTask({
+  const created = await createTaskWithBody(
+    client,
+    {
       title: options.title ?? 'New Task',
       status,
       projectId: project?.title ?? null,
@@ -71,20 +69,11 @@ async function createFromLink(
       scheduled: options.scheduled ?? null,
       due: options.due ?? null,
       deferUntil: options.deferUntil ?? null,
-    })
-    .finally(() => markOwnWrite());
+    },
+    options.body,
+  );
   if (created.status === 'error') return failed(formatCommandError(created.error));
   const task = created.data;
-  addTaskToCache(client, task);
-
-  if (options.body) {
-    markOwnWrite();
-    // A body that cannot be written leaves the task created; only a thrown error fails the link.
-    const updated = await commands
-      .updateTask({ id: task.id, body: options.body })
-      .finally(() => markOwnWrite());
-    if (updated.status === 'ok') updateTaskInCache(client, task.id, updated.data);
-  }
 
   const navigate = useNavigationStore.getState().navigate;
   if (status === 'inbox') navigate({ type: 'nav', id: 'inbox' });

@@ -44,7 +44,8 @@ const noOrders = (): DisplayOrders => ({
   kanbanColumnOrder: null,
 });
 
-const pickOrders = (state: DisplayOrders): DisplayOrders => ({
+/** The orders alone, without the store's functions. */
+export const pickOrders = (state: DisplayOrders): DisplayOrders => ({
   sidebarAreaOrder: state.sidebarAreaOrder,
   sidebarProjectOrder: state.sidebarProjectOrder,
   inboxOrder: state.inboxOrder,

@@ -2,6 +2,7 @@ import { onEntityMoved } from '../data/entity-moves';
 import { useDisplayOrderStore } from './display-order-store';
 import { useNavigationStore } from './navigation-store';
 import { useTaskDetailStore } from './task-detail-store';
+import { withoutOrderSteps } from './undo-actions';
 
 /**
  * Keeps the open task, the page on screen, the history and the stored orders on an entity
@@ -12,6 +13,6 @@ export function followEntityMoves(): () => void {
     if (useTaskDetailStore.getState().openTaskId === oldId)
       useTaskDetailStore.getState().setOpenTaskId(newId);
     useNavigationStore.getState().replaceEntityId(oldId, newId);
-    useDisplayOrderStore.getState().replaceId(oldId, newId);
+    withoutOrderSteps(() => useDisplayOrderStore.getState().replaceId(oldId, newId));
   });
 }

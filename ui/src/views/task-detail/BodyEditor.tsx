@@ -20,11 +20,14 @@ export function BodyEditor({ taskId, body }: BodyEditorProps) {
     (text: string) => setShown((current) => ({ text, revision: current.revision + 1 })),
     [],
   );
-  const { change, touch } = useSyncedField({ taskId, field: 'body', remote: body, show });
+  const { change, touch, leave } = useSyncedField({ taskId, field: 'body', remote: body, show });
   return (
     <div
       className="mx-3 flex min-h-40 flex-[1_0_auto] flex-col overflow-hidden rounded-lg border border-line bg-app"
       data-testid="detail-body"
+      onBlur={(event) => {
+        if (!event.currentTarget.contains(event.relatedTarget)) leave();
+      }}
     >
       <MarkdownEditor
         editorKey={`${taskId}:${shown.revision}`}

@@ -209,7 +209,12 @@ describe('the task detail panel', () => {
       fireEvent.click(due.querySelector('[data-testid="conflict-take-field"]')!);
       fireEvent.click(screen.getByTestId('conflict-apply'));
       await waitFor(() =>
-        expect(core.resolveTaskConflict).toHaveBeenCalledWith('open', 'copy', ['due']),
+        expect(core.resolveTaskConflict).toHaveBeenCalledWith(
+          'open',
+          'copy',
+          ['due'],
+          expect.any(String),
+        ),
       );
       await waitFor(() => expect(screen.queryByTestId('conflict-panel')).toBeNull());
     });

@@ -48,7 +48,9 @@ function TaskDetail({ task }: { task: Task }) {
     clearPendingFocus();
   }, [pendingFocus, clearPendingFocus]);
 
-  const send = (fields: Omit<TaskUpdate, 'id'>) => update.mutate({ id: task.id, ...fields });
+  // The panel's pickers are field edits the user watches happen: no toast over the panel.
+  const send = (fields: Omit<TaskUpdate, 'id'>) =>
+    update.mutate({ id: task.id, ...fields, quiet: true });
 
   return (
     <section
@@ -71,7 +73,7 @@ function TaskDetail({ task }: { task: Task }) {
           <CompletionCheckbox
             status={task.status}
             size="large"
-            onToggle={() => update.mutate(toggleCompletion(task))}
+            onToggle={() => update.mutate({ ...toggleCompletion(task), quiet: true })}
           />
         </div>
         <TitleField ref={titleRef} taskId={task.id} title={task.title} />

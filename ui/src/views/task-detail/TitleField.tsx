@@ -25,7 +25,7 @@ export const TitleField = forwardRef<TitleFieldHandle, TitleFieldProps>(function
   const [text, setText] = useState(title);
   const fieldRef = useRef<HTMLTextAreaElement>(null);
   const show = useCallback((next: string) => setText(next), []);
-  const { change } = useSyncedField({ taskId, field: 'title', remote: title, show });
+  const { change, leave } = useSyncedField({ taskId, field: 'title', remote: title, show });
 
   useImperativeHandle(ref, () => ({
     focusAndSelect: () => {
@@ -44,6 +44,7 @@ export const TitleField = forwardRef<TitleFieldHandle, TitleFieldProps>(function
       placeholder={t('taskDetail.titlePlaceholder')}
       aria-label={t('taskDetail.titleLabel')}
       data-testid="detail-title"
+      onBlur={leave}
       onChange={(event) => {
         setText(event.target.value);
         change(event.target.value);

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { toast } from 'sonner';
 import { commands } from '../../data/command-access';
 import { useUpdateTask } from '../../data/use-writes';
+import { fieldEditStep } from '../../data/write-steps';
 import { logger } from '../../system/logger';
 import { translate } from '../../text/i18n';
 import { FieldSync, sameBodyReadBack } from './field-sync';
@@ -39,6 +40,8 @@ export function useSyncedField({ taskId, field, remote, show }: SyncedFieldOptio
     showRef.current = show;
   });
   const { mutateAsync } = update;
+  // The app step the field's writes go under, from entering the field to leaving it.
+  const stepRef = useRef<string | null>(null);
 
   const send = useCallback(
     (text: string) => {
@@ -47,7 +50,9 @@ export function useSyncedField({ taskId, field, remote, show }: SyncedFieldOptio
       const expected = sync.expected;
       sync.sent(text);
       const expectedKey = field === 'title' ? 'expectedTitle' : 'expectedBody';
-      mutateAsync({ id: taskId, [field]: text, [expectedKey]: expected }).then(
+      stepRef.current ??= fieldEditStep(taskId);
+      const step = stepRef.current;
+      mutateAsync({ id: taskId, [field]: text, [expectedKey]: expected, step }).then(
         () => sync.confirmed(text),
         () => sync.failed(text),
       );
@@ -102,5 +107,10 @@ export function useSyncedField({ taskId, field, remote, show }: SyncedFieldOptio
     });
   }, [sync, remote, taskId, field, send]);
 
-  return { change, touch };
+  /** The focus left the field: its next edit is a new step. */
+  const leave = useCallback(() => {
+    stepRef.current = null;
+  }, []);
+
+  return { change, touch, leave };
 }
