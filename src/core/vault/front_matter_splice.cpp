@@ -164,7 +164,10 @@ std::optional<std::string> line_with_new_value(std::string_view line, const Yaml
     const auto end = one_line_scalar_end(line, column);
     if (!end)
         return std::nullopt;
-    auto text = in_style_of(opening, new_value.value);
+    // An empty string is quoted because it must be, not by choice: the new text is written as
+    // the emitter would.
+    auto text = old_value.value.empty() ? format_string_scalar(new_value.value)
+                                        : in_style_of(opening, new_value.value);
     if (!text)
         return std::nullopt;
     std::string out(line.substr(0, column));
