@@ -604,11 +604,11 @@ TEST_F(RenameThroughRouter, RenamingAnAreaRewritesEachReferenceInItsOwnForm) {
     check(tmp_.root() / "areas" / "home.md", "title: Home", "title: House");
     check(project("kitchen.md"), "area: '[[Home]]'", "area: '[[House]]'");
     check(project("garden.md"), "area: \"[[Home|house and yard]]\"",
-          "area: \"[[House|house and yard]]\"");
+          "area: '[[House|house and yard]]'");
     check(task_path("plain.md"), "area: Home", "area: House");
     check(task_path("path.md"), "area: '[[areas/Home]]'", "area: '[[areas/House]]'");
     check(task_path("file.md"), "area: Home.md", "area: House.md");
-    check(task_path("part.md"), "area: \"[[Home#Chores]]\"", "area: \"[[House#Chores]]\"");
+    check(task_path("part.md"), "area: \"[[Home#Chores]]\"", "area: '[[House#Chores]]'");
     for (const auto& untouched : {project("essays.md"), task_path("other.md"),
                                   task_path("lists.md"), tmp_.root() / "areas" / "homework.md"})
         EXPECT_EQ(read_file(untouched), originals_[untouched]) << untouched;

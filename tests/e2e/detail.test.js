@@ -194,7 +194,9 @@ const wysiwygText = () =>
   );
 
 async function waitForFile(name, what, probe) {
-  await waitFor(`${name}.md ${what}`, () => probe(readTask(name)), 10000);
+  await waitFor(`${name}.md ${what}`, () => probe(readTask(name)), 10000).catch((error) => {
+    throw new Error(`${error.message}\n${readTask(name)}`);
+  });
 }
 
 /** Puts the caret at the end of the open task's body in the editor and types there. */

@@ -164,10 +164,13 @@ std::optional<std::string> line_with_new_value(std::string_view line, const Yaml
     const auto end = one_line_scalar_end(line, column);
     if (!end)
         return std::nullopt;
-    // An empty string is quoted because it must be, not by choice: the new text is written as
-    // the emitter would.
-    auto text = old_value.value.empty() ? format_string_scalar(new_value.value)
-                                        : in_style_of(opening, new_value.value);
+    // Quotes the old text needed (an empty string, a trailing space, "[[link]]") say nothing of
+    // the writer's taste, and may be the program's own: the new text is written as the emitter
+    // would. Quotes around text that reads the same without them were chosen, and stay.
+    const bool quotes_chosen = (opening == '"' || opening == '\'') &&
+                               format_string_scalar(old_value.value) == old_value.value;
+    auto text = quotes_chosen ? in_style_of(opening, new_value.value)
+                              : std::optional(format_string_scalar(new_value.value));
     if (!text)
         return std::nullopt;
     std::string out(line.substr(0, column));
