@@ -12,6 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <mutex>
+
 namespace pellix {
 namespace {
 
@@ -118,8 +121,15 @@ ScannedDirectory scan_directory_reporting(EntityKind kind, const std::string& di
                   "Directory {} contains {} or more files - processing limited to {} for safety",
                   directory, kMaxFilesPerDirectory, kMaxFilesPerDirectory);
 
-    auto parsed = parallel_map(*names, [&](const std::string& name) {
-        const std::string path = join_vault_path(directory, lossy_utf8(name));
+    // The records are parsed straight into their places in one array (a record is large:
+    // every extra array of them costs a page fault per few records), and the rare failures
+    // are set aside with their index, then the array is closed up over their places.
+    ScannedDirectory out;
+    out.entities.resize(names->size());
+    std::mutex failures_lock;
+    std::vector<std::pair<std::size_t, VaultError>> failures;
+    auto parsed = parallel_for(names->size(), [&](std::size_t i) {
+        const std::string path = join_vault_path(directory, lossy_utf8((*names)[i]));
         // One file that cannot be handled (memory exhausted, say) is skipped like any
         // unreadable file; it never fails the scan.
         std::expected<Entity, VaultError> entity;
@@ -128,26 +138,38 @@ ScannedDirectory scan_directory_reporting(EntityKind kind, const std::string& di
         } catch (const std::exception& e) {
             entity = std::unexpected(VaultError::read_error(path, e.what()));
         }
-        if (entity)
+        if (entity) {
             log::debug(kTarget, "Successfully parsed: {}", path);
-        else
-            log::warn(kTarget, "Failed to parse file {}: {}", path, entity.error().text());
-        return entity;
+            out.entities[i] = std::move(*entity);
+            return;
+        }
+        log::warn(kTarget, "Failed to parse file {}: {}", path, entity.error().text());
+        std::lock_guard guard(failures_lock);
+        failures.emplace_back(i, std::move(entity.error()));
     });
     if (!parsed) {
         log::error(kTarget, "Failed to create thread pool for scanning {}: {}", directory,
                    parsed.error());
         return {};
     }
-    ScannedDirectory out;
-    out.entities.reserve(parsed->size());
-    for (std::size_t i = 0; i < parsed->size(); ++i) {
-        auto& result = (*parsed)[i];
-        if (result)
-            out.entities.push_back(std::move(*result));
-        else if (result.error().kind != VaultErrorKind::FileNotFound)
-            out.skipped.push_back(explain_skipped_file(
-                kind, join_vault_path(directory, lossy_utf8((*names)[i])), result.error()));
+    if (!failures.empty()) {
+        std::ranges::sort(failures, {}, &std::pair<std::size_t, VaultError>::first);
+        std::size_t kept = 0;
+        auto failure = failures.begin();
+        for (std::size_t i = 0; i < out.entities.size(); ++i) {
+            if (failure != failures.end() && failure->first == i) {
+                if (failure->second.kind != VaultErrorKind::FileNotFound)
+                    out.skipped.push_back(explain_skipped_file(
+                        kind, join_vault_path(directory, lossy_utf8((*names)[i])),
+                        failure->second));
+                ++failure;
+                continue;
+            }
+            if (kept != i)
+                out.entities[kept] = std::move(out.entities[i]);
+            ++kept;
+        }
+        out.entities.resize(kept);
     }
     for (const std::string& name : candidates->undecodable) {
         SkippedFile skipped;

@@ -282,6 +282,8 @@ bool needs_scan_for(const Maps& maps, const std::string& path, bool candidate) {
 template <typename Maps>
 void fill(Maps& maps, ScannedDirectory scanned) {
     using Record = typename decltype(maps.by_id)::mapped_type;
+    maps.by_id.reserve(maps.by_id.size() + scanned.entities.size());
+    maps.id_by_path.reserve(maps.id_by_path.size() + scanned.entities.size());
     for (auto& entity : scanned.entities)
         put(maps, std::get<Record>(std::move(entity)));
     for (SkippedFile& file : scanned.skipped) {
