@@ -4,6 +4,7 @@
 #  - answer: from starting pellix-headless until its init_vault answer arrives;
 #  - process: the whole pellix-headless run, exit included (closing the watcher's inotify
 #    instance at exit costs the kernel 10-20 ms on its own).
+# HEADLESS=path/to/pellix-headless times another build (an older one, say) over the same files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tasks=${1:-10000}
@@ -12,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 build/bench/generate_vault "$work/vault" "$tasks" >/dev/null
-headless=build/src/headless/pellix-headless
+headless=${HEADLESS:-build/src/headless/pellix-headless}
 
 python3 - "$work" "$headless" "$runs" <<'PY'
 import json, statistics, subprocess, sys, time
