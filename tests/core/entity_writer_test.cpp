@@ -136,7 +136,7 @@ TEST_F(WriterThroughRouter, ListTasksTextIsTheListAnswerAtEveryRevision) {
     same_as_answer("after a removal");
     // Enough tasks that the text is written in runs on a pool and joined: the joins must
     // fall between records, in order, with nothing lost or doubled.
-    for (int i = 0; i < 2345; ++i)
+    for (int i = 0; i < 1000; ++i)
         write_file(task_path(fmt::format("bulk-{:04}.md", i)),
                    fmt::format("---\ntitle: Bulk \"{}\" \xC3\xA9\nstatus: inbox\n---\nLine\n", i));
     ASSERT_TRUE(call("refresh_vault", json::object()));

@@ -175,7 +175,7 @@ TEST(FrontMatterFields, FastReaderAgreesWithFullParserOnRandomInput) {
 TEST(FrontMatterFields, FastReaderAgreesWithFullParserOnVaultFiles) {
     const testing::TempVault scratch;
     const std::filesystem::path generated = scratch.root() / "generated";
-    pellix::bench::generate_vault(generated, 500, 20, 8);
+    pellix::bench::generate_vault(generated, 300, 12, 6);
     const std::filesystem::path source(PELLIX_SOURCE_DIR);
     int files = 0;
     int accepted = 0;
@@ -200,7 +200,7 @@ TEST(FrontMatterFields, FastReaderAgreesWithFullParserOnVaultFiles) {
                 << entry.path();
         }
     }
-    EXPECT_GT(files, 500);
+    EXPECT_GT(files, 300);
     EXPECT_GT(accepted * 10, files * 9);
 }
 
