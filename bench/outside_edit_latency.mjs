@@ -10,38 +10,28 @@
 // Needs a build (build/src/shell/pellix-desktop, build/bench/generate_vault, ui/dist) and the
 // end-to-end test packages (tests/e2e/node_modules).
 
-import { execFileSync } from "node:child_process";
-import { readFileSync, readdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
-import {
-  App,
-  Session,
-  repoRoot,
-  sleep,
-  waitFor,
-} from "../tests/e2e/harness.js";
-import { percentile, report as printFigure } from "./support/stats.mjs";
+import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { App, Session, repoRoot, sleep, waitFor } from '../tests/e2e/harness.js';
+import { percentile, report as printFigure } from './support/stats.mjs';
 
 const taskCount = Number(process.argv[2] ?? 10000);
 const edits = Number(process.argv[3] ?? 30);
 const starts = Number(process.argv[4] ?? 3);
 
 // The end-to-end harness logs a line per file read; a benchmark runs the program as users do.
-const USER_LOG_LEVEL = { PELLIX_LOG: "info" };
+const USER_LOG_LEVEL = { PELLIX_LOG: 'info' };
 
-const report = (what, values, unit = "ms") =>
-  printFigure(what, values, { unit });
+const report = (what, values, unit = 'ms') => printFigure(what, values, { unit });
 
 // The process and every descendant (the web engine's processes), by /proc.
 function processTree(pid) {
   const all = [pid];
   for (let i = 0; i < all.length; i++) {
     for (const thread of readdirSync(`/proc/${all[i]}/task`)) {
-      const children = readFileSync(
-        `/proc/${all[i]}/task/${thread}/children`,
-        "utf8",
-      );
-      all.push(...children.split(" ").filter(Boolean).map(Number));
+      const children = readFileSync(`/proc/${all[i]}/task/${thread}/children`, 'utf8');
+      all.push(...children.split(' ').filter(Boolean).map(Number));
     }
   }
   return all;
@@ -52,7 +42,7 @@ function treePssKiB(pid) {
   let total = 0;
   for (const member of processTree(pid)) {
     try {
-      const rollup = readFileSync(`/proc/${member}/smaps_rollup`, "utf8");
+      const rollup = readFileSync(`/proc/${member}/smaps_rollup`, 'utf8');
       total += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
     } catch {
       // Gone in the meantime.
@@ -62,40 +52,34 @@ function treePssKiB(pid) {
 }
 
 function generate(profile) {
-  const vault = join(profile.home, "big-vault");
-  execFileSync(join(repoRoot, "build/bench/generate_vault"), [
-    vault,
-    String(taskCount),
-  ]);
+  const vault = join(profile.home, 'big-vault');
+  execFileSync(join(repoRoot, 'build/bench/generate_vault'), [vault, String(taskCount)]);
   // Every task into the Inbox, so the edited rows are on screen there; a few are scheduled
   // for today, so the Today view at start-up has rows to paint.
-  const tasksDir = join(vault, "tasks");
-  const today = new Date().toLocaleDateString("en-CA");
+  const tasksDir = join(vault, 'tasks');
+  const today = new Date().toLocaleDateString('en-CA');
   readdirSync(tasksDir)
     .sort()
     .forEach((file, index) => {
       const path = join(tasksDir, file);
-      let text = readFileSync(path, "utf8").replace(
-        /^status: .*$/m,
-        "status: inbox",
-      );
+      let text = readFileSync(path, 'utf8').replace(/^status: .*$/m, 'status: inbox');
       if (index < 20) {
         text = text
-          .replace(/^scheduled: .*\n/m, "")
+          .replace(/^scheduled: .*\n/m, '')
           .replace(/^---\n/, `---\nscheduled: ${today}\n`);
       }
       writeFileSync(path, text);
     });
   return {
     tasksDir,
-    projectsDir: join(vault, "projects"),
-    areasDir: join(vault, "areas"),
+    projectsDir: join(vault, 'projects'),
+    areasDir: join(vault, 'areas'),
   };
 }
 
 // The time of the first log line that includes `text`, by the log's own clock (UTC, ms).
 function loggedAt(log, text) {
-  const line = log.split("\n").find((entry) => entry.includes(text));
+  const line = log.split('\n').find((entry) => entry.includes(text));
   const stamp = line && /^\[([^\]]+Z)\]/.exec(line)?.[1];
   return stamp ? Date.parse(stamp) : NaN;
 }
@@ -117,19 +101,17 @@ async function coldStart(session, profile) {
           if (document.querySelector('[data-testid="task-row"]')) {
             requestAnimationFrame(() => {
               const origin = performance.timeOrigin;
-              const navigation = performance.getEntriesByType("navigation")[0];
+              const navigation = performance.getEntriesByType('navigation')[0];
               // The bridge marks the first large answer of each command as read and as
               // parsed; a mark the page did not make is left out.
               const mark = (name) =>
-                origin +
-                (performance.getEntriesByName(name, "mark")[0]?.startTime ??
-                  NaN);
+                origin + (performance.getEntriesByName(name, 'mark')[0]?.startTime ?? NaN);
               resolve({
                 painted: origin + performance.now(),
                 pageStarted: origin,
                 scriptsRun: origin + navigation.domContentLoadedEventEnd,
-                listArrived: mark("answer read: list_tasks"),
-                listParsed: mark("answer parsed: list_tasks"),
+                listArrived: mark('answer read: list_tasks'),
+                listParsed: mark('answer parsed: list_tasks'),
               });
             });
           } else requestAnimationFrame(check);
@@ -137,24 +119,17 @@ async function coldStart(session, profile) {
         check();
       }),
   );
-  const title = await page.$eval(
-    '[data-testid="header-title"]',
-    (el) => el.textContent,
-  );
+  const title = await page.$eval('[data-testid="header-title"]', (el) => el.textContent);
   const since = (at) => at - launchedAt;
   const marks = {
-    "program set-up begins": since(
-      loggedAt(app.log, "Application starting up"),
-    ),
-    "vault scan starts": since(
-      loggedAt(app.log, "Initializing vault from preferences"),
-    ),
-    "vault scan ends": since(loggedAt(app.log, "Vault scan ended after")),
-    "web engine starts the page": since(timings.pageStarted),
+    'program set-up begins': since(loggedAt(app.log, 'Application starting up')),
+    'vault scan starts': since(loggedAt(app.log, 'Initializing vault from preferences')),
+    'vault scan ends': since(loggedAt(app.log, 'Vault scan ended after')),
+    'web engine starts the page': since(timings.pageStarted),
     "page's scripts have run": since(timings.scriptsRun),
-    "task list read in the page": since(timings.listArrived),
-    "task list parsed": since(timings.listParsed),
-    "first row painted": since(timings.painted),
+    'task list read in the page': since(timings.listArrived),
+    'task list parsed': since(timings.listParsed),
+    'first row painted': since(timings.painted),
   };
   return { app, millis: since(timings.painted), marks, title };
 }
@@ -167,10 +142,10 @@ async function restingMemory(session, profile) {
   await app.start([], { bridge: false });
   try {
     const page = app.pages.main;
-    await waitFor("the first rows", () => page.$('[data-testid="task-row"]'));
+    await waitFor('the first rows', () => page.$('[data-testid="task-row"]'));
     await page.click('[data-testid="nav-inbox"]');
     // The page holds the whole task list once any row shows: it arrives in one answer.
-    await waitFor("the Inbox", () =>
+    await waitFor('the Inbox', () =>
       page.$('[data-testid="inbox-view"] [data-testid="task-row"]'),
     );
     await app.disconnect();
@@ -194,8 +169,7 @@ try {
     const started = await coldStart(session, profile);
     if (run > 0) {
       startMillis.push(started.millis);
-      for (const [mark, millis] of Object.entries(started.marks))
-        (marks[mark] ??= []).push(millis);
+      for (const [mark, millis] of Object.entries(started.marks)) (marks[mark] ??= []).push(millis);
     }
     await started.app.stop();
     if (run === starts) console.log(`start view: ${started.title}`);
@@ -205,15 +179,14 @@ try {
   app = (await coldStart(session, profile)).app;
   const page = app.pages.main;
   await page.click('[data-testid="nav-inbox"]');
-  await waitFor("the Inbox rows", () =>
+  await waitFor('the Inbox rows', () =>
     page.$('[data-testid="inbox-view"] [data-testid="task-row"]'),
   );
   const ids = await page.$$eval('[data-testid="task-row"]', (rows) =>
-    rows.slice(0, 5).map((row) => row.getAttribute("data-task-id")),
+    rows.slice(0, 5).map((row) => row.getAttribute('data-task-id')),
   );
   const paths = [];
-  for (const id of ids)
-    paths.push((await app.invoke("main", "get_task", { id })).value.path);
+  for (const id of ids) paths.push((await app.invoke('main', 'get_task', { id })).value.path);
 
   const latencies = [];
   for (let edit = 0; edit < edits; edit++) {
@@ -224,16 +197,9 @@ try {
       (id, title) => {
         window.__benchShown = new Promise((resolve) => {
           const check = () => {
-            const row = document.querySelector(
-              `[data-testid="task-row"][data-task-id="${id}"]`,
-            );
-            if (
-              row?.querySelector('[data-testid="row-title"]')?.textContent ===
-              title
-            ) {
-              requestAnimationFrame(() =>
-                resolve(performance.timeOrigin + performance.now()),
-              );
+            const row = document.querySelector(`[data-testid="task-row"][data-task-id="${id}"]`);
+            if (row?.querySelector('[data-testid="row-title"]')?.textContent === title) {
+              requestAnimationFrame(() => resolve(performance.timeOrigin + performance.now()));
             } else requestAnimationFrame(check);
           };
           check();
@@ -242,10 +208,7 @@ try {
       ids[index],
       title,
     );
-    const text = readFileSync(paths[index], "utf8").replace(
-      /^title: .*$/m,
-      `title: ${title}`,
-    );
+    const text = readFileSync(paths[index], 'utf8').replace(/^title: .*$/m, `title: ${title}`);
     const writtenAt = performance.timeOrigin + performance.now();
     writeFileSync(paths[index], text);
     const shownAt = await page.evaluate(() => window.__benchShown);
@@ -254,17 +217,13 @@ try {
   }
 
   console.log(`${taskCount} tasks, ${edits} outside edits`);
-  report("cold start to first Today row", startMillis);
-  console.log("  where the time goes (median ms from the launch):");
+  report('cold start to first Today row', startMillis);
+  console.log('  where the time goes (median ms from the launch):');
   for (const [mark, values] of Object.entries(marks))
     if (values.every(Number.isFinite))
-      console.log(
-        `    ${mark.padEnd(32)} ${percentile(values, 50).toFixed(0).padStart(6)}`,
-      );
-  report("outside edit to updated row", latencies);
-  console.log(
-    `process tree PSS at rest, Inbox shown    ${(pssKiB / 1024).toFixed(0)} MiB`,
-  );
+      console.log(`    ${mark.padEnd(32)} ${percentile(values, 50).toFixed(0).padStart(6)}`);
+  report('outside edit to updated row', latencies);
+  console.log(`process tree PSS at rest, Inbox shown    ${(pssKiB / 1024).toFixed(0)} MiB`);
 } finally {
   await app?.stop();
   await session.stop();
