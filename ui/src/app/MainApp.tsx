@@ -23,11 +23,7 @@ import { useTheme } from '../text/theme-context';
 import { TaskDetailPanel } from '../views/task-detail/TaskDetailPanel';
 import { CrashBoundary } from './CrashBoundary';
 import { useDeepLinks } from './use-deep-links';
-import { preloadLaterViews } from './later-view-loaders';
 import { useViewBody } from './use-view-body';
-
-// Long enough after the frame mounts for the first view to have painted its rows.
-const PRELOAD_DELAY_MS = 1000;
 
 function Screens() {
   const { t } = useTranslation();
@@ -36,12 +32,6 @@ function Screens() {
   useTaskCreatedListener();
   useDeepLinks(configured.data === true);
   const body = useViewBody();
-  const ready = configured.data === true;
-  useEffect(() => {
-    if (!ready) return;
-    const timer = setTimeout(preloadLaterViews, PRELOAD_DELAY_MS);
-    return () => clearTimeout(timer);
-  }, [ready]);
   if (configured.isPending) {
     return (
       <div className="flex h-full items-center justify-center text-faint">{t('view.loading')}</div>
