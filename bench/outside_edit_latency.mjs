@@ -120,7 +120,8 @@ async function coldStart(session, profile) {
       }),
   );
   const title = await page.$eval('[data-testid="header-title"]', (el) => el.textContent);
-  const since = (at) => at - launchedAt;
+  // A mark the page did not make comes back as null (NaN does not cross the debugger).
+  const since = (at) => (typeof at === 'number' ? at - launchedAt : NaN);
   const marks = {
     'program set-up begins': since(loggedAt(app.log, 'Application starting up')),
     'vault scan starts': since(loggedAt(app.log, 'Initializing vault from preferences')),
