@@ -88,7 +88,7 @@ function loggedAt(log, text) {
 // page's own clock dates the paint: rows already there when the debugger attaches are dated
 // by the frame that found them, an upper bound. The marks say where the time went, each
 // from the launch: the program's set-up begins, the vault scan starts and ends, the web
-// engine starts the page, the page's scripts have run, the task list reaches the page.
+// engine starts the page, the page's scripts have run, the task list is read and parsed.
 async function coldStart(session, profile) {
   const app = new App(session, profile, USER_LOG_LEVEL);
   const launchedAt = Date.now();
@@ -102,17 +102,16 @@ async function coldStart(session, profile) {
             requestAnimationFrame(() => {
               const origin = performance.timeOrigin;
               const navigation = performance.getEntriesByType('navigation')[0];
-              // The last answer read by address before the paint is the task list; the
-              // page scheme's responses may carry no timing, and then the mark is left out.
-              const answers = performance
-                .getEntriesByType('resource')
-                .filter((entry) => entry.initiatorType === 'xmlhttprequest' && entry.responseEnd > 0)
-                .sort((a, b) => b.responseEnd - a.responseEnd);
+              // The bridge marks the first large answer of each command as read and as
+              // parsed; a mark the page did not make is left out.
+              const mark = (name) =>
+                origin + (performance.getEntriesByName(name, 'mark')[0]?.startTime ?? NaN);
               resolve({
                 painted: origin + performance.now(),
                 pageStarted: origin,
                 scriptsRun: origin + navigation.domContentLoadedEventEnd,
-                listArrived: answers.length ? origin + answers[0].responseEnd : NaN,
+                listArrived: mark('answer read: list_tasks'),
+                listParsed: mark('answer parsed: list_tasks'),
               });
             });
           } else requestAnimationFrame(check);
@@ -121,14 +120,16 @@ async function coldStart(session, profile) {
       }),
   );
   const title = await page.$eval('[data-testid="header-title"]', (el) => el.textContent);
-  const since = (at) => at - launchedAt;
+  // A mark the page did not make comes back as null (NaN does not cross the debugger).
+  const since = (at) => (typeof at === 'number' ? at - launchedAt : NaN);
   const marks = {
     'program set-up begins': since(loggedAt(app.log, 'Application starting up')),
     'vault scan starts': since(loggedAt(app.log, 'Initializing vault from preferences')),
     'vault scan ends': since(loggedAt(app.log, 'Vault scan ended after')),
     'web engine starts the page': since(timings.pageStarted),
     "page's scripts have run": since(timings.scriptsRun),
-    'task list in the page': since(timings.listArrived),
+    'task list read in the page': since(timings.listArrived),
+    'task list parsed': since(timings.listParsed),
     'first row painted': since(timings.painted),
   };
   return { app, millis: since(timings.painted), marks, title };

@@ -4,6 +4,7 @@
 #  - answer: from starting pellix-headless until its init_vault answer arrives;
 #  - process: the whole pellix-headless run, exit included (closing the watcher's inotify
 #    instance at exit costs the kernel 10-20 ms on its own).
+# HEADLESS=path/to/pellix-headless times another build (an older one, say) over the same files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tasks=${1:-10000}
@@ -12,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 build/bench/generate_vault "$work/vault" "$tasks" >/dev/null
-headless=build/src/headless/pellix-headless
+headless=${HEADLESS:-build/src/headless/pellix-headless}
 
 python3 - "$work" "$headless" "$runs" <<'PY'
 import json, statistics, subprocess, sys, time
@@ -44,8 +45,11 @@ answers, processes, greps = [], [], []
 for _ in range(runs):
     a, p = headless_run(); answers.append(a); processes.append(p)
     greps.append(rg_run())
+def p99(values):  # nearest rank
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, -(-99 * len(ordered) // 100) - 1)] * 1000
 a, p, g = (statistics.median(x) * 1000 for x in (answers, processes, greps))
-print(f"ripgrep                  {g:6.1f} ms")
-print(f"pellix init_vault answer {a:6.1f} ms  ratio {a / g:.2f}x")
-print(f"pellix whole process     {p:6.1f} ms  ratio {p / g:.2f}x")
+print(f"ripgrep                  {g:6.1f} ms  p99 {p99(greps):6.1f} ms")
+print(f"pellix init_vault answer {a:6.1f} ms  p99 {p99(answers):6.1f} ms  ratio {a / g:.2f}x")
+print(f"pellix whole process     {p:6.1f} ms  p99 {p99(processes):6.1f} ms  ratio {p / g:.2f}x")
 PY

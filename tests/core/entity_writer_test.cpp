@@ -7,6 +7,7 @@
 #include "vault/front_matter.h"
 #include "vault/yaml_document.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,6 +134,13 @@ TEST_F(WriterThroughRouter, ListTasksTextIsTheListAnswerAtEveryRevision) {
     std::filesystem::remove(task_path("other.md"));
     ASSERT_TRUE(call("refresh_vault", json::object()));
     same_as_answer("after a removal");
+    // Enough tasks that the text is written in runs on a pool and joined: the joins must
+    // fall between records, in order, with nothing lost or doubled.
+    for (int i = 0; i < 1000; ++i)
+        write_file(task_path(fmt::format("bulk-{:04}.md", i)),
+                   fmt::format("---\ntitle: Bulk \"{}\" \xC3\xA9\nstatus: inbox\n---\nLine\n", i));
+    ASSERT_TRUE(call("refresh_vault", json::object()));
+    same_as_answer("after many tasks");
 }
 
 TEST_F(WriterThroughRouter, CreateTaskWritesTheDocumentedLayout) {

@@ -1,7 +1,13 @@
 #include "vault/front_matter_fields.h"
 
+#include "fs/text_file.h"
+#include "temp_vault.h"
+#include "vault/front_matter.h"
+#include "vault_generator.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 namespace pellix {
@@ -69,6 +75,14 @@ TEST(FrontMatterFields, FastReaderStepsAsideForEverythingElse) {
         "title: !!str 5",
         "title:A",
         "list:\n  - a\n   - b",
+        // Bytes the full parser decides on, deep in a long line (the fast reader skips
+        // printable ASCII by whole words).
+        "title: a long value with a \x7f in it",
+        "title: a long value with a \x01 in it",
+        "status: inbox\ntitle: a long value\x1f",
+        "title: a long value, NEL \xC2\x85 in it",
+        "title: a long value, a mark \xEF\xBB\xBF in it",
+        "title: a long value, a separator \xE2\x80\xA8 in it",
     };
     for (const auto& yaml : other)
         EXPECT_FALSE(parse_simple_front_matter(yaml)) << yaml;
@@ -153,6 +167,41 @@ TEST(FrontMatterFields, FastReaderAgreesWithFullParserOnRandomInput) {
         EXPECT_EQ(describe(fast), describe(parse_yaml_front_matter(yaml))) << yaml;
     }
     EXPECT_GT(accepted, 500);  // the comparison means little if the fast reader never runs
+}
+
+// The files real vaults hold: the sample vault, the end-to-end fixtures, the fuzz seeds and a
+// generated vault of every key mix. Whatever the fast reader accepts among them, it reads as
+// the full parser does; and it does take most of them, or the scan would lose its speed.
+TEST(FrontMatterFields, FastReaderAgreesWithFullParserOnVaultFiles) {
+    const testing::TempVault scratch;
+    const std::filesystem::path generated = scratch.root() / "generated";
+    pellix::bench::generate_vault(generated, 300, 12, 6);
+    const std::filesystem::path source(PELLIX_SOURCE_DIR);
+    int files = 0;
+    int accepted = 0;
+    for (const auto& root : {source / "examples" / "vault", source / "tests" / "e2e" / "fixtures",
+                             source / "fuzz" / "corpus", generated}) {
+        ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".md")
+                continue;
+            auto text = read_utf8_file(entry.path().string());
+            if (!text)
+                continue;
+            const SplitFile split = split_front_matter(*text);
+            if (!split.front_matter)
+                continue;
+            ++files;
+            const auto fast = parse_simple_front_matter(*split.front_matter);
+            if (!fast)
+                continue;
+            ++accepted;
+            EXPECT_EQ(describe(fast), describe(parse_yaml_front_matter(*split.front_matter)))
+                << entry.path();
+        }
+    }
+    EXPECT_GT(files, 300);
+    EXPECT_GT(accepted * 10, files * 9);
 }
 
 }  // namespace

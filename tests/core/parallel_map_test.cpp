@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace pellix {
@@ -31,6 +32,26 @@ TEST(ParallelMap, AnExceptionReachesTheCallerInsteadOfEndingTheProcess) {
     };
     EXPECT_THROW((void)parallel_map(inputs, throwing, 4), std::runtime_error);
     EXPECT_THROW((void)parallel_map(inputs, throwing, 1), std::runtime_error);
+}
+
+// Callers keep per-worker state in an array of `workers` entries: every number must fall in it,
+// and every index must be visited exactly once.
+TEST(ParallelFor, NumbersWorkersBelowThePoolSizeAndVisitsEachIndexOnce) {
+    for (const unsigned workers : {1u, 3u, 16u}) {
+        std::vector<std::atomic<int>> visits(500);
+        std::atomic<bool> out_of_range{false};
+        ASSERT_TRUE(parallel_for(
+            visits.size(),
+            [&](std::size_t i, unsigned worker) {
+                if (worker >= workers)
+                    out_of_range = true;
+                ++visits[i];
+            },
+            workers));
+        EXPECT_FALSE(out_of_range) << workers;
+        for (const auto& count : visits)
+            EXPECT_EQ(count, 1);
+    }
 }
 
 }  // namespace

@@ -102,11 +102,13 @@ TextFileError not_regular(const char* what) {
 
 // Reads the open file to its end: straight into the string at the size fstat reports; a file
 // that grew in the meantime is read on through a small buffer until the end, or until it
-// passes the limit.
+// passes the limit. The first read asks for one byte more than that size: when it brings
+// exactly the size, it has met the end, and the read that would only say so is spared.
 std::expected<void, TextFileError> read_to_end(int fd, const struct stat& st, std::string& data) {
     if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > kMaxTextFileBytes)
         return std::unexpected(text_file_too_large(static_cast<std::uint64_t>(st.st_size)));
-    data.resize(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0));
+    const std::size_t stated = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
+    data.resize(stated + 1);
     std::size_t filled = 0;
     char tail[4096];
     for (;;) {
@@ -129,7 +131,10 @@ std::expected<void, TextFileError> read_to_end(int fd, const struct stat& st, st
             data.resize(filled);
             data.append(tail, static_cast<std::size_t>(got));
         }
+        const bool first = filled == 0;
         filled += static_cast<std::size_t>(got);
+        if (first && filled == stated)
+            break;
     }
     data.resize(filled);
     if (!is_valid_utf8(data))

@@ -50,7 +50,18 @@ std::string coloned_time(const std::string& digits) {
 
 }  // namespace
 
+bool may_name_conflict_copy(std::string_view text) {
+    // The markers of copy_forms(), without building its expressions.
+    for (const std::string_view marker :
+         {".sync-conflict-", " (conflicted copy ", " conflicted copy "})
+        if (text.find(marker) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 std::optional<ConflictCopyName> parse_conflict_copy_name(std::string_view file_name) {
+    if (!may_name_conflict_copy(file_name))
+        return std::nullopt;
     for (const CopyForm& form : copy_forms()) {
         if (file_name.find(form.marker) == std::string_view::npos)
             continue;

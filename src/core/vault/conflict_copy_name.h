@@ -25,4 +25,8 @@ struct ConflictCopyName {
 // them; any other name (`Pay rent 2.md`, say) is no copy.
 std::optional<ConflictCopyName> parse_conflict_copy_name(std::string_view file_name);
 
+// False when the text holds none of the marks every conflict copy's name holds: a cheap test
+// that spares the scan the name's expressions for the ordinary files.
+bool may_name_conflict_copy(std::string_view text);
+
 }  // namespace pellix

@@ -7,7 +7,7 @@
 namespace pellix {
 
 void ConflictLinks::note(const std::string& path) {
-    if (by_copy_.contains(path))
+    if (!may_name_conflict_copy(path) || by_copy_.contains(path))
         return;
     const std::string file_name = path_to_utf8(path_from_utf8(path).filename());
     auto name = parse_conflict_copy_name(file_name);

@@ -3,6 +3,9 @@
 #include "vault/yaml_document.h"
 #include "vault/yaml_scalar.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace pellix {
 namespace {
 
@@ -44,7 +47,22 @@ bool is_key_char(char c) {
 // Bytes that make the fast reader step aside: controls, tabs, NEL and other C1 controls,
 // and the byte-order mark, whose treatment the full parser decides.
 bool has_awkward_bytes(std::string_view s) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    // Eight bytes at a time while they are all printable ASCII (0x20 to 0x7E): none has its
+    // high bit, none is below 0x20, none is 0x7F. A word that may hold any other byte is
+    // looked at byte by byte.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        const std::uint64_t below_space = (word - kOnes * 0x20) & ~word;
+        const std::uint64_t del = word ^ (kOnes * 0x7F);
+        const std::uint64_t is_del = (del - kOnes) & ~del;
+        if ((word | below_space | is_del) & kHighs)
+            break;
+    }
+    for (; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x20 || c == 0x7F)
             return true;
@@ -85,13 +103,30 @@ std::optional<FieldValue> simple_scalar(std::string_view raw) {
     static constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
     if (kIndicators.find(first) != std::string_view::npos)
         return std::nullopt;
-    if (v.find(": ") != std::string_view::npos || v.find(" #") != std::string_view::npos ||
-        v.back() == ':')
-        return std::nullopt;
-    // Flow indicators inside a plain scalar are legal in block context but rare; leave them
+    // One pass for ": " and " #" (a mapping or a comment inside the value), and for flow
+    // indicators: those are legal inside a plain scalar in block context but rare; leave them
     // to the full parser rather than reason about them here.
-    if (v.find_first_of("[]{}") != std::string_view::npos)
+    if (v.back() == ':')
         return std::nullopt;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        switch (v[i]) {
+            case '[':
+            case ']':
+            case '{':
+            case '}':
+                return std::nullopt;
+            case ':':
+                if (i + 1 < v.size() && v[i + 1] == ' ')
+                    return std::nullopt;
+                break;
+            case ' ':
+                if (i + 1 < v.size() && v[i + 1] == '#')
+                    return std::nullopt;
+                break;
+            default:
+                break;
+        }
+    }
     switch (resolve_plain_scalar(v)) {
         case ScalarType::Null:
             return FieldValue{Kind::Null, {}, {}};

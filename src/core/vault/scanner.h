@@ -2,8 +2,10 @@
 
 #include "vault/entity_parser.h"
 #include "vault/ignore_glob.h"
+#include "vault/parallel_map.h"
 #include "vault/skipped_file.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,17 @@ struct ScannedDirectory {
 // skipping ignored names) in parallel. Unreadable files are logged and reported.
 ScannedDirectory scan_directory_reporting(EntityKind kind, const std::string& directory,
                                           const std::optional<std::vector<std::string>>& ignore);
+
+// Hands each entity read from the directory to `keep`, on the worker thread that read it,
+// with that worker's number (below `workers`) and the file's place in the directory's list;
+// `expect` first learns how many files are to be read. Returns the candidate files that could
+// not be read, in directory order.
+using EntitySink = std::function<void(unsigned worker, std::size_t index, Entity&& entity)>;
+std::vector<SkippedFile> scan_directory_each(EntityKind kind, const std::string& directory,
+                                             const std::optional<std::vector<std::string>>& ignore,
+                                             const std::function<void(std::size_t)>& expect,
+                                             const EntitySink& keep,
+                                             unsigned workers = default_worker_count());
 
 // The same, keeping only the entities.
 std::vector<Entity> scan_directory(EntityKind kind, const std::string& directory,

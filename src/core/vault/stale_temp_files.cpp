@@ -47,21 +47,31 @@ bool is_document_temp_name(std::string_view name) {
 
 std::size_t remove_stale_temp_files(const std::string& directory, TempNames names,
                                     std::filesystem::file_time_type now) {
-    std::vector<std::string> stale;
+    std::vector<std::string> listed_names;
     const auto listed = for_each_regular_file(directory, [&](std::string_view name) {
+        listed_names.emplace_back(name);
+        return true;
+    });
+    if (!listed)
+        return 0;
+    return remove_stale_temp_files_among(directory, listed_names, names, now);
+}
+
+std::size_t remove_stale_temp_files_among(const std::string& directory,
+                                          const std::vector<std::string>& names, TempNames kind,
+                                          std::filesystem::file_time_type now) {
+    std::vector<std::string> stale;
+    for (const std::string& name : names) {
         const bool ours =
-            names == TempNames::Vault ? is_vault_temp_name(name) : is_document_temp_name(name);
+            kind == TempNames::Vault ? is_vault_temp_name(name) : is_document_temp_name(name);
         if (!ours)
-            return true;
+            continue;
         const std::string path = join_vault_path(directory, name);
         std::error_code ec;
         const auto modified = std::filesystem::last_write_time(path_from_utf8(path), ec);
         if (!ec && now - modified >= kStaleTempAge)
             stale.push_back(path);
-        return true;
-    });
-    if (!listed)
-        return 0;
+    }
     std::size_t removed = 0;
     for (const std::string& path : stale) {
         if (const int error = remove_file_path(path); error != 0) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pellix {
 
@@ -27,6 +28,12 @@ enum class TempNames { Vault, Documents };
 // files only; links are left alone). Returns how many were removed.
 std::size_t remove_stale_temp_files(
     const std::string& directory, TempNames names,
+    std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now());
+
+// The same for names a listing of `directory` already found (names of other kinds are left
+// alone), so that a scan lists each directory once.
+std::size_t remove_stale_temp_files_among(
+    const std::string& directory, const std::vector<std::string>& names, TempNames kind,
     std::filesystem::file_time_type now = std::filesystem::file_time_type::clock::now());
 
 }  // namespace pellix

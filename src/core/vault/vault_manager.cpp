@@ -279,12 +279,49 @@ bool needs_scan_for(const Maps& maps, const std::string& path, bool candidate) {
     return maps.by_id.size() + maps.skipped.size() >= kMaxFilesPerDirectory;
 }
 
+// Scans one directory into empty maps. Each worker puts the records it reads into maps of its
+// own, so their nodes are made (and their memory first touched) on the worker threads; the
+// nodes then move into the shared maps without a copy.
 template <typename Maps>
-void fill(Maps& maps, ScannedDirectory scanned) {
+void scan_into(Maps& maps, EntityKind kind, const std::string& directory,
+               const std::optional<std::vector<std::string>>& ignore) {
     using Record = typename decltype(maps.by_id)::mapped_type;
-    for (auto& entity : scanned.entities)
-        put(maps, std::get<Record>(std::move(entity)));
-    for (SkippedFile& file : scanned.skipped) {
+    struct Part {
+        decltype(maps.by_id) by_id;
+        decltype(maps.id_by_path) id_by_path;
+    };
+    const unsigned workers = default_worker_count();
+    std::vector<Part> parts(workers);
+    std::size_t expected = 0;
+    const auto expect = [&](std::size_t count) {
+        expected = count;
+        for (Part& part : parts) {
+            part.by_id.reserve(count / workers + count / (4 * workers) + 8);
+            part.id_by_path.reserve(count / workers + count / (4 * workers) + 8);
+        }
+    };
+    const auto keep = [&](unsigned worker, std::size_t, Entity&& entity) {
+        Part& part = parts[worker];
+        Record& record = std::get<Record>(entity);
+        part.id_by_path.emplace(record.path, record.id);
+        std::string id = record.id;
+        part.by_id.emplace(std::move(id), std::move(record));
+    };
+    std::vector<SkippedFile> skipped =
+        scan_directory_each(kind, directory, ignore, expect, keep, workers);
+    maps.by_id.reserve(maps.by_id.size() + expected);
+    maps.id_by_path.reserve(maps.id_by_path.size() + expected);
+    for (Part& part : parts) {
+        while (!part.id_by_path.empty())
+            maps.id_by_path.insert(part.id_by_path.extract(part.id_by_path.begin()));
+        while (!part.by_id.empty()) {
+            auto node = part.by_id.extract(part.by_id.begin());
+            if constexpr (std::is_same_v<Record, Task>)
+                maps.conflicts.note(node.mapped().path);
+            maps.by_id.insert(std::move(node));
+        }
+    }
+    for (SkippedFile& file : skipped) {
         maps.over_limit |= file.reason == SkippedFile::Reason::OverLimit;
         std::string key = file.path;
         // A name that is not UTF-8 is held under its escaped spelling, which a real name may
@@ -318,10 +355,9 @@ std::expected<void, VaultError> VaultManager::ensure_configured() const {
 
 VaultManager::State VaultManager::scan(const VaultConfig& config) {
     State state;
-    fill(state.tasks, scan_directory_reporting(EntityKind::Task, config.tasks_dir, config.ignore));
-    fill(state.projects,
-         scan_directory_reporting(EntityKind::Project, config.projects_dir, config.ignore));
-    fill(state.areas, scan_directory_reporting(EntityKind::Area, config.areas_dir, config.ignore));
+    scan_into(state.tasks, EntityKind::Task, config.tasks_dir, config.ignore);
+    scan_into(state.projects, EntityKind::Project, config.projects_dir, config.ignore);
+    scan_into(state.areas, EntityKind::Area, config.areas_dir, config.ignore);
     for (const std::string& pattern : config.ignore.value_or(std::vector<std::string>{}))
         if (auto glob = Glob::compile(pattern); !glob)
             state.invalid_patterns.push_back({.reason = SkippedFile::Reason::InvalidIgnorePattern,

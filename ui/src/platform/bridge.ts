@@ -146,7 +146,11 @@ function onSettledAt(callId: number, ok: boolean, path: string): void {
   if (!call) return;
   pendingCalls.delete(callId);
   readAnswer(path).then(
-    (resultJson) => settle(call, ok, resultJson),
+    (resultJson) => {
+      markFirst(`answer read: ${call.command}`);
+      settle(call, ok, resultJson);
+      markFirst(`answer parsed: ${call.command}`);
+    },
     (error: unknown) => call.reject(new BridgeUnavailableError(errorText(error))),
   );
 }
@@ -155,6 +159,15 @@ function settle(call: PendingCall, ok: boolean, resultJson: string): void {
   const value = parseJson(resultJson);
   if (ok) call.resolve(value);
   else call.reject(new CommandFailure(call.command, value));
+}
+
+/**
+ * Dates the first large answer of each command on the page's timeline, where the start-up
+ * benchmark finds it (later ones are left out: marks are kept until the page closes).
+ */
+function markFirst(name: string): void {
+  if (typeof performance === 'undefined' || !performance.mark) return;
+  if (performance.getEntriesByName(name, 'mark').length === 0) performance.mark(name);
 }
 
 // XMLHttpRequest rather than fetch: the web engine lets fetch reach only http(s) addresses.
