@@ -232,8 +232,15 @@ describe("sidebar", () => {
   });
 
   test("an area and a project written later join the end of their lists, expanded", async () => {
-    for (const id of ["Work", "Health", "Home"])
-      await (await page.$(`[aria-label="Collapse ${id}"]`)).click();
+    // The drag toolkit swallows clicks for a moment after a drop, so a click that comes too
+    // soon after the previous test's drag is made again until the area reads collapsed.
+    for (const id of ["Work", "Health", "Home"]) {
+      await waitFor(`${id} collapsed`, async () => {
+        const toggle = await page.$(`[aria-label="Collapse ${id}"]`);
+        if (toggle) await toggle.click();
+        return page.$(`[aria-label="Expand ${id}"]`);
+      });
+    }
     writeFileSync(
       join(profile.vault, "areas", "garden.md"),
       "---\ntitle: Garden\n---\n",
