@@ -2,10 +2,10 @@
 // to write reads back with every untouched key unchanged in value and type, and with the same
 // body. A refusal is fine; a different value, an unreadable result or a crash is a finding.
 
+#include "fs/text_file.h"
 #include "vault/entity_parser.h"
 #include "vault/front_matter.h"
 #include "vault/front_matter_edit.h"
-#include "fs/text_file.h"
 #include "vault/yaml_scalar.h"
 
 #include <yaml-cpp/yaml.h>
