@@ -197,6 +197,19 @@ describe('Today', () => {
     await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2 - 12, { steps: 3 });
     await page.waitForSelector(byTestId('drag-preview'), { visible: true });
     await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 15 });
+    // Rows slide aside for the gap; the drop goes where the gap settles, at the list's end.
+    // A busy machine may draw the move late, so the pointer nudges until it is there.
+    let nudge = 1;
+    await waitFor('the gap at the end of scheduled-today', async () => {
+      nudge = -nudge;
+      await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2 + nudge);
+      return page.$eval(
+        `${section('scheduled-today')} [data-testid="task-list"]`,
+        (list) =>
+          list.dataset.dropGap !== undefined &&
+          Number(list.dataset.dropGap) === list.querySelectorAll('[data-testid="task-row"], [data-testid="heading-row"]').length,
+      );
+    });
     await page.mouse.up();
 
     await waitFor('scheduled today in overdue.md', () =>

@@ -238,6 +238,7 @@ export function ItemList(props: ItemListProps) {
       aria-activedescendant={selectedIndex !== null ? rowDomId(selectedIndex) : undefined}
       data-testid="task-list"
       data-container-id={containerId}
+      data-drop-gap={gapIndex ?? undefined}
       className="task-list relative py-1"
       onKeyDown={onKeyDown}
       onBlur={(event) => {
