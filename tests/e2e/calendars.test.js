@@ -10,9 +10,7 @@ import { after, before, describe, test } from 'node:test';
 import { Session, waitFor } from './harness.js';
 import {
   byTestId,
-  centre,
   click,
-  dragPointer,
   openContextMenu,
   pageScreenshot,
   programWindows,
@@ -71,6 +69,11 @@ const cardsOn = (day, cell = 'week-day') =>
     all.map((card) => `${card.getAttribute('aria-label')} (${card.dataset.variant})`),
   );
 
+const centre = async (handle) => {
+  const box = await handle.boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+};
+
 describe('week calendar', () => {
   test('places tasks by scheduled, then deferred date, and lists open tasks due that day', async () => {
     await waitFor('the Monday card', async () => (await cardsOn(weekDay(0))).length > 0);
@@ -103,13 +106,19 @@ describe('week calendar', () => {
     const to = await centre(
       await page.$(`[data-testid="week-day"][data-date="${weekDay(2)}"] [data-testid="day-drop-area"]`),
     );
-    await dragPointer(page, from, to, () =>
-      waitFor('Wednesday marked as the drop day', () =>
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    try {
+      await page.mouse.move(from.x + 12, from.y + 4, { steps: 4 });
+      await page.mouse.move(to.x, to.y, { steps: 16 });
+      await waitFor('Wednesday marked as the drop day', () =>
         page.$eval(`[data-testid="week-day"][data-date="${weekDay(2)}"]`, (e) =>
           e.hasAttribute('data-drop'),
         ),
-      ),
-    );
+      );
+    } finally {
+      await page.mouse.up();
+    }
     await waitFor('scheduled on Wednesday in the file', () =>
       new RegExp(`^scheduled: ${weekDay(2)}$`, 'm').test(readTask('cal-drag-me')),
     );
@@ -125,13 +134,19 @@ describe('week calendar', () => {
       // Pressed on its title: the pills and chips on a narrower card keep the press.
       const from = await centre(await (await cardOn(day, title)).$('[data-testid="card-title"]'));
       const to = await centre(await cardOn(targetDay, targetTitle));
-      await dragPointer(page, from, to, () =>
-        waitFor(`${targetDay} marked as the drop day`, () =>
+      await page.mouse.move(from.x, from.y);
+      await page.mouse.down();
+      try {
+        await page.mouse.move(from.x + 12, from.y + 4, { steps: 4 });
+        await page.mouse.move(to.x, to.y, { steps: 16 });
+        await waitFor(`${targetDay} marked as the drop day`, () =>
           page.$eval(`[data-testid="week-day"][data-date="${targetDay}"]`, (e) =>
             e.hasAttribute('data-drop'),
           ),
-        ),
-      );
+        );
+      } finally {
+        await page.mouse.up();
+      }
     };
 
     await dragOnto(weekDay(1), 'Scheduled wins', weekDay(2), 'Drag me to Wednesday');
