@@ -9,11 +9,14 @@ import { after, before, describe, test } from 'node:test';
 import { animationsSettled, Session, waitFor } from './harness.js';
 import {
   byTestId,
+  centre,
   click,
   clickSidebarEntry,
+  dragPointer,
   pageScreenshot,
   setTheme,
   startOnSampleVault,
+  taskCard,
   waitForText,
 } from './frame-support.js';
 
@@ -48,29 +51,13 @@ async function waitForField(name, field, value) {
 }
 
 /** The card of a task by its title, as a puppeteer handle. */
-async function card(title) {
-  return waitFor(`the card "${title}"`, async () => {
-    const handle = await page.evaluateHandle(
-      (title) =>
-        [...document.querySelectorAll('[data-testid="task-card"]')].find(
-          (element) => element.getAttribute('aria-label') === title,
-        ) ?? null,
-      title,
-    );
-    return (await handle.jsonValue()) === null ? null : handle;
-  });
-}
+const card = (title) => taskCard(page, title);
 
 /** The status column a card stands in. */
 const columnOf = async (title) =>
   (await card(title)).evaluate((element) =>
     element.closest('[data-testid^="board-column-"]')?.getAttribute('data-testid'),
   );
-
-const centre = async (handle) => {
-  const box = await handle.boundingBox();
-  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-};
 
 /** The page's local date as YYYY-MM-DD, as the app writes it. */
 const pageToday = () =>
@@ -102,18 +89,11 @@ describe('project board', () => {
     const dragged = await card('Write backfill script for 2023 invoices');
     const from = await centre(await dragged.$(byTestId('card-title')));
     const to = await centre(await card('Review dual-write pull request'));
-    await page.mouse.move(from.x, from.y);
-    await page.mouse.down();
-    try {
-      // Past the 8-pixel threshold first, then across.
-      await page.mouse.move(from.x + 12, from.y + 4, { steps: 4 });
-      await page.mouse.move(to.x, to.y, { steps: 16 });
-      await waitFor('the target column ringed', () =>
+    await dragPointer(page, from, to, () =>
+      waitFor('the target column ringed', () =>
         page.$eval(byTestId('board-column-in-progress'), (e) => e.hasAttribute('data-ringed')),
-      );
-    } finally {
-      await page.mouse.up();
-    }
+      ),
+    );
     await waitForField('write-backfill-script-for-2023-invoices', 'status', 'in-progress');
     await waitFor(
       'the card in its new column',
@@ -212,17 +192,11 @@ async function dragCardOnto(dragged, target) {
   const grip = await centre(await dragged.$(byTestId('card-title')));
   const body = await centre(dragged);
   const goal = await centre(target);
-  await page.mouse.move(grip.x, grip.y);
-  await page.mouse.down();
-  try {
-    await page.mouse.move(grip.x + 12, grip.y + 4, { steps: 4 });
-    await page.mouse.move(goal.x + grip.x - body.x, goal.y + grip.y - body.y, { steps: 16 });
-    await waitFor('a drop target under the card', () =>
+  await dragPointer(page, grip, { x: goal.x + grip.x - body.x, y: goal.y + grip.y - body.y }, () =>
+    waitFor('a drop target under the card', () =>
       page.evaluate(() => document.querySelector('[data-ringed]') !== null),
-    );
-  } finally {
-    await page.mouse.up();
-  }
+    ),
+  );
 }
 
 describe('area swimlane board', () => {

@@ -144,6 +144,42 @@ export function sidebarEntry(page, kind, title) {
   });
 }
 
+/** The centre of an element's box, in page pixels. */
+export async function centre(handle) {
+  const box = await handle.boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+/**
+ * Presses at `from`, moves past the 8-pixel drag threshold, then to `to`; runs `whileDown`
+ * there (a wait for the drop target) and releases, also when it throws.
+ */
+export async function dragPointer(page, from, to, whileDown) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  try {
+    await page.mouse.move(from.x + 12, from.y + 4, { steps: 4 });
+    await page.mouse.move(to.x, to.y, { steps: 16 });
+    await whileDown();
+  } finally {
+    await page.mouse.up();
+  }
+}
+
+/** Waits for the task card with this title (its aria-label) and returns its handle. */
+export function taskCard(page, title) {
+  return waitFor(`the card "${title}"`, async () => {
+    const handle = await page.evaluateHandle(
+      (title) =>
+        [...document.querySelectorAll('[data-testid="task-card"]')].find(
+          (element) => element.getAttribute('aria-label') === title,
+        ) ?? null,
+      title,
+    );
+    return (await handle.jsonValue()) === null ? null : handle;
+  });
+}
+
 /** Clicks the sidebar entry of an area or project by its title. */
 export async function clickSidebarEntry(page, kind, title) {
   await (await sidebarEntry(page, kind, title)).click();

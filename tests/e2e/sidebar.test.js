@@ -10,6 +10,7 @@ import { after, before, describe, test } from "node:test";
 import { Session, waitFor } from "./harness.js";
 import {
   byTestId,
+  centre,
   pageScreenshot,
   setTheme,
   startOnSampleVault,
@@ -85,11 +86,6 @@ async function entry(title) {
     return (await handle.jsonValue()) === null ? null : handle;
   });
 }
-
-const centre = async (handle) => {
-  const box = await handle.boundingBox();
-  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-};
 
 /** Presses and moves the pointer past the threshold, runs `whileDown` over the target, releases. */
 async function drag(from, to, whileDown = async () => {}) {

@@ -11,12 +11,15 @@ import { after, before, describe, test } from 'node:test';
 import { Session, waitFor } from './harness.js';
 import {
   byTestId,
+  centre,
   click,
   clickSidebarEntry,
+  dragPointer,
   pageScreenshot,
   pressChord,
   setTheme,
   startOnSampleVault,
+  taskCard,
   waitForText,
 } from './frame-support.js';
 
@@ -88,23 +91,8 @@ async function undoFromToast(text) {
   await button.click();
 }
 
-async function card(title) {
-  return waitFor(`the card "${title}"`, async () => {
-    const handle = await page.evaluateHandle(
-      (title) =>
-        [...document.querySelectorAll('[data-testid="task-card"]')].find(
-          (element) => element.getAttribute('aria-label') === title,
-        ) ?? null,
-      title,
-    );
-    return (await handle.jsonValue()) === null ? null : handle;
-  });
-}
-
-const centre = async (handle) => {
-  const box = await handle.boundingBox();
-  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-};
+/** The card of a task by its title, as a puppeteer handle. */
+const card = (title) => taskCard(page, title);
 
 const undoKeys = () => pressChord(page, 'Control', 'z');
 const redoKeys = () => pressChord(page, 'Control', 'Shift', 'Z');
@@ -145,17 +133,11 @@ describe('undo', () => {
     const dragged = await card('Expense the conference ticket');
     const grip = await centre(await dragged.$(byTestId('card-title')));
     const goal = await centre(await card('Write backfill script for 2023 invoices'));
-    await page.mouse.move(grip.x, grip.y);
-    await page.mouse.down();
-    try {
-      await page.mouse.move(grip.x + 12, grip.y + 4, { steps: 4 });
-      await page.mouse.move(goal.x, goal.y, { steps: 16 });
-      await waitFor('a drop target under the card', () =>
+    await dragPointer(page, grip, goal, () =>
+      waitFor('a drop target under the card', () =>
         page.evaluate(() => document.querySelector('[data-ringed]') !== null),
-      );
-    } finally {
-      await page.mouse.up();
-    }
+      ),
+    );
     await waitFor('the task in Billing Migration', () =>
       bytes(name).toString().includes('[[Billing Migration]]'),
     );

@@ -1,14 +1,9 @@
 import { Popover } from 'radix-ui';
-import {
-  cloneElement,
-  useState,
-  type MouseEvent,
-  type ReactElement,
-  type SyntheticEvent,
-} from 'react';
+import { cloneElement, useState, type MouseEvent, type ReactElement } from 'react';
 import { parseLocalDate, toDateText } from '../../rules/dates';
 import { WithTooltip } from '../WithTooltip';
 import { DatePicker } from './DatePicker';
+import { PickerPanel } from './PickerPanel';
 
 interface DatePopoverProps {
   /** The button that opens the picker (a single element taking a ref). */
@@ -25,10 +20,6 @@ interface DatePopoverProps {
   open?: boolean;
   onOpenChange?: (open: boolean) => void;
 }
-
-// The popup lives in a portal, but React still bubbles its events to the card or row that
-// holds the chip: keys typed into the picker must not also drive the list or the board.
-const keep = (event: SyntheticEvent) => event.stopPropagation();
 
 /** A date picker under a chip; a commit closes it. */
 export function DatePopover({
@@ -72,29 +63,17 @@ export function DatePopover({
       ) : (
         <Popover.Trigger asChild>{trigger}</Popover.Trigger>
       )}
-      <Popover.Portal>
-        <Popover.Content
-          align={align}
-          sideOffset={4}
-          collisionPadding={8}
-          onClick={keep}
-          onDoubleClick={keep}
-          onPointerDown={keep}
-          onKeyDown={keep}
-          onContextMenu={keep}
-          className="z-50 overflow-hidden rounded-xl border border-line bg-[var(--card-bg)] text-fg shadow-[var(--shadow)]"
-        >
-          <DatePicker
-            value={value ? parseLocalDate(value) : null}
-            placeholder={placeholder}
-            showClearButton={showClearButton}
-            onCommit={(date) => {
-              onCommit(date ? toDateText(date) : null);
-              setOpen(false);
-            }}
-          />
-        </Popover.Content>
-      </Popover.Portal>
+      <PickerPanel align={align}>
+        <DatePicker
+          value={value ? parseLocalDate(value) : null}
+          placeholder={placeholder}
+          showClearButton={showClearButton}
+          onCommit={(date) => {
+            onCommit(date ? toDateText(date) : null);
+            setOpen(false);
+          }}
+        />
+      </PickerPanel>
     </Popover.Root>
   );
 }

@@ -1,6 +1,6 @@
 import { Bell } from 'lucide-react';
 import { Popover } from 'radix-ui';
-import { useId, useState, type SyntheticEvent } from 'react';
+import { useId, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { parseLocalDate, toDateText } from '../../rules/dates';
 import {
@@ -12,6 +12,7 @@ import {
 import { formatShortDate, todayDateString } from '../../text/dates';
 import { WithTooltip } from '../WithTooltip';
 import { DatePicker } from './DatePicker';
+import { PickerPanel } from './PickerPanel';
 
 interface ReminderChipProps {
   /** The task's `reminder` ("2026-12-15T09:00"), or null. */
@@ -23,9 +24,6 @@ interface ReminderChipProps {
   /** While empty, show the icon alone (named by the tooltip): for narrow places. */
   iconOnlyWhenEmpty?: boolean;
 }
-
-// Keys typed into the popup must not also drive the list, the board or the entry form.
-const keep = (event: SyntheticEvent) => event.stopPropagation();
 
 /** The Remind chip: a time field over the date picker; picking a day sets the reminder, Clear removes it. */
 export function ReminderChip({
@@ -71,46 +69,33 @@ export function ReminderChip({
           </button>
         </Popover.Trigger>
       </WithTooltip>
-      <Popover.Portal>
-        <Popover.Content
-          align={align}
-          sideOffset={4}
-          collisionPadding={8}
-          onClick={keep}
-          onDoubleClick={keep}
-          onPointerDown={keep}
-          onKeyDown={keep}
-          onContextMenu={keep}
-          aria-label={t('remind.dialog')}
-          className="z-50 overflow-hidden rounded-xl border border-line bg-[var(--card-bg)] text-fg shadow-[var(--shadow)]"
-        >
-          <div className="flex items-center gap-2 border-b border-line px-3 py-2">
-            <label htmlFor={timeId} className="text-xs text-muted">
-              {t('remind.time')}
-            </label>
-            <input
-              id={timeId}
-              type="time"
-              value={time}
-              data-testid="remind-time"
-              onChange={(event) => setTime(event.target.value)}
-              onKeyDown={(event) => {
-                // Enter keeps the day (today for a new reminder) at the typed time.
-                if (event.key !== 'Enter') return;
-                event.preventDefault();
-                commit(joinReminder(parts?.date ?? todayDateString(), usableTime));
-              }}
-              className="rounded-md border border-line bg-transparent px-1.5 py-0.5 text-xs text-fg focus-visible:outline-2"
-            />
-          </div>
-          <DatePicker
-            value={parts ? parseLocalDate(parts.date) : null}
-            placeholder={t('remind.datePlaceholder')}
-            showClearButton={Boolean(value)}
-            onCommit={(date) => commit(date ? joinReminder(toDateText(date), usableTime) : null)}
+      <PickerPanel align={align} aria-label={t('remind.dialog')}>
+        <div className="flex items-center gap-2 border-b border-line px-3 py-2">
+          <label htmlFor={timeId} className="text-xs text-muted">
+            {t('remind.time')}
+          </label>
+          <input
+            id={timeId}
+            type="time"
+            value={time}
+            data-testid="remind-time"
+            onChange={(event) => setTime(event.target.value)}
+            onKeyDown={(event) => {
+              // Enter keeps the day (today for a new reminder) at the typed time.
+              if (event.key !== 'Enter') return;
+              event.preventDefault();
+              commit(joinReminder(parts?.date ?? todayDateString(), usableTime));
+            }}
+            className="rounded-md border border-line bg-transparent px-1.5 py-0.5 text-xs text-fg focus-visible:outline-2"
           />
-        </Popover.Content>
-      </Popover.Portal>
+        </div>
+        <DatePicker
+          value={parts ? parseLocalDate(parts.date) : null}
+          placeholder={t('remind.datePlaceholder')}
+          showClearButton={Boolean(value)}
+          onCommit={(date) => commit(date ? joinReminder(toDateText(date), usableTime) : null)}
+        />
+      </PickerPanel>
     </Popover.Root>
   );
 }
