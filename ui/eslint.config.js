@@ -79,6 +79,7 @@ export default tseslint.config(
   },
   {
     // One write path: only src/data/ marks the page's own writes and edits the cache for them.
+    // And one way to the text: react-i18next's hook is costly to mount by the hundred.
     files: ['src/**/*.{ts,tsx}'],
     ignores: ['src/data/**', 'src/**/*.test.{ts,tsx}'],
     rules: {
@@ -89,6 +90,13 @@ export default tseslint.config(
             {
               group: ['**/data/recent-write', '**/data/cache-operations'],
               message: 'Writes go through src/data/ (write-steps.ts, the write modules).',
+            },
+          ],
+          paths: [
+            {
+              name: 'react-i18next',
+              importNames: ['useTranslation'],
+              message: 'Components read the text through useText (src/text/use-text.ts).',
             },
           ],
         },

@@ -68,7 +68,7 @@ export async function waitFor(what, probe, timeoutMs = 60000, intervalMs = 100) 
  * ended, so a screenshot shows the settled page. Endless ones (spinners) do not count.
  */
 export async function animationsSettled(page) {
-  await waitFor('the page\'s transitions to end', () =>
+  await waitFor("the page's transitions to end", () =>
     page.evaluate(() =>
       document
         .getAnimations()
@@ -124,7 +124,14 @@ export class Session {
       bus.once('exit', () => reject(new Error('dbus-daemon ended')));
     });
     this.#spawn('openbox', ['--sm-disable']);
-    await sleep(500);
+    // A window mapped before the window manager runs stays unmanaged: wait until openbox has
+    // taken the screen (it names its check window on the root window then).
+    await waitFor(
+      'the window manager',
+      async () => /window id/.test(await this.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK')),
+      30000,
+      20,
+    );
     // The system opener, recorded instead of starting a browser.
     const bin = join(this.root, 'bin');
     mkdirSync(bin);
@@ -167,7 +174,9 @@ export class Session {
 
   /** Runs an X tool (xdotool, import) on the session's display. */
   async x(command, ...args) {
-    const { stdout } = await run(command, args, { env: { ...process.env, ...this.env } });
+    const { stdout } = await run(command, args, {
+      env: { ...process.env, ...this.env },
+    });
     return stdout.trim();
   }
 
@@ -321,10 +330,20 @@ export class App {
    * alone (no `invoke`), so that the page holds nothing the tests put there.
    */
   async start(args = [], { bridge = true } = {}) {
+    await this.launch(args);
+    await this.connect({ bridge });
+    return this;
+  }
+
+  /** Starts the program without connecting to its pages. */
+  async launch(args = []) {
     this.port = await freePort();
     this.startedAt = Date.now();
     this.child = track(
-      spawn(appBinary, args, { env: this.env(), stdio: ['ignore', 'pipe', 'pipe'] }),
+      spawn(appBinary, args, {
+        env: this.env(),
+        stdio: ['ignore', 'pipe', 'pipe'],
+      }),
     );
     const collect = (data) => {
       this.log += String(data);
@@ -337,18 +356,11 @@ export class App {
         r(this.exited);
       }),
     );
-    await this.connect({ bridge });
-    return this;
   }
 
   async connect({ bridge = true } = {}) {
     const browserURL = `http://127.0.0.1:${this.port}`;
-    this.browser = await waitFor(
-      'the debugging port',
-      () => puppeteer.connect({ browserURL, defaultViewport: null }),
-      30000,
-      250,
-    );
+    this.browser ??= await this.#debugger();
     this.pages = {};
     for (const [label, file] of [
       ['main', 'index.html'],
@@ -364,6 +376,34 @@ export class App {
       if (bridge) await attachToBridge(page);
       this.pages[label] = page;
     }
+  }
+
+  // The web engine opens its debugging port while the program sets up; asked often, the
+  // port answers soon after it opens.
+  #debugger() {
+    const browserURL = `http://127.0.0.1:${this.port}`;
+    return waitFor(
+      'the debugging port',
+      () => puppeteer.connect({ browserURL, defaultViewport: null }),
+      30000,
+      10,
+    );
+  }
+
+  /**
+   * The main page as soon as the web engine has it, before its document has loaded: for
+   * timing what the page does while it starts.
+   */
+  async earlyMainPage() {
+    this.browser ??= await this.#debugger();
+    const target = await waitFor(
+      'the main page',
+      () =>
+        this.browser.targets().find((t) => t.type() === 'page' && t.url().endsWith('index.html')),
+      30000,
+      5,
+    );
+    return target.page();
   }
 
   /**
@@ -392,7 +432,11 @@ export class App {
             const request = new XMLHttpRequest();
             request.open('GET', path);
             request.onload = () =>
-              resolveCall({ ok, value: JSON.parse(request.responseText), path });
+              resolveCall({
+                ok,
+                value: JSON.parse(request.responseText),
+                path,
+              });
             request.send();
           };
           bridge.settled.connect(onSettled);

@@ -28,16 +28,25 @@ async function start(): Promise<void> {
   }
   const client = createQueryClient();
   void cleanUpOldRecoveryFiles();
-  const configured = client.fetchQuery(vaultConfiguredQuery).catch(() => false);
+  // The lists are what the first view waits for. They are asked for as soon as the vault is
+  // known to be set up, beside the preferences, and the frame renders once they are in: a
+  // frame rendered first holds the page's only thread for a tenth of a second while the
+  // list's answer waits behind it, and then renders its rows a second time.
+  const lists = client
+    .fetchQuery(vaultConfiguredQuery)
+    .catch(() => false)
+    .then((configured) =>
+      configured
+        ? Promise.all([
+            client.prefetchQuery(tasksQuery),
+            client.prefetchQuery(projectsQuery),
+            client.prefetchQuery(areasQuery),
+          ])
+        : undefined,
+    );
   const preferences = await client.fetchQuery(preferencesQuery).catch(() => null);
   await initialiseLanguage(preferences?.language ?? null, () => os.locale());
-  // The lists are what the first view waits for: the core reads them while the frame mounts.
-  // Asked for only now, so that the language and preferences are not queued behind them.
-  if (await configured) {
-    void client.prefetchQuery(tasksQuery);
-    void client.prefetchQuery(projectsQuery);
-    void client.prefetchQuery(areasQuery);
-  }
+  await lists;
   createRoot(document.getElementById('root')!).render(
     <StrictMode>
       <QueryClientProvider client={client}>

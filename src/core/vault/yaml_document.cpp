@@ -18,6 +18,7 @@ namespace pellix {
 namespace {
 
 constexpr std::string_view kCoreTag = "tag:yaml.org,2002:";
+constexpr std::string_view kNullTag = "tag:yaml.org,2002:null";
 
 // The tag a node resolves to, so that `'abc'`, `abc` and `!!str abc` compare equal.
 std::string resolved_tag(const YamlNode& node) {
@@ -192,7 +193,7 @@ class GraphBuilder : public YAML::EventHandler {
                 // `due`, `"due"` and `!!str due` are one key; `1` and `"1"` are two; every
                 // spelling of null is the same null.
                 std::string identity = resolved_tag(*node);
-                if (identity != std::string(kCoreTag) + "null")
+                if (identity != kNullTag)
                     identity += '\n' + node->value;
                 if (!parent.scalar_keys.insert(std::move(identity)).second)
                     throw std::runtime_error("duplicate mapping key: " + node->value);
@@ -228,7 +229,7 @@ class NullHandler : public YAML::EventHandler {
 };
 
 bool is_null_value(const YamlNode& node) {
-    return resolved_tag(node) == std::string(kCoreTag) + "null";
+    return resolved_tag(node) == kNullTag;
 }
 
 class GraphComparer {

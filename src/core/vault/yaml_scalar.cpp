@@ -70,6 +70,7 @@ bool is_float(std::string_view s) {
 }
 
 constexpr std::string_view kCoreTag = "tag:yaml.org,2002:";
+constexpr std::string_view kStringTag = "tag:yaml.org,2002:str";
 
 }  // namespace
 
@@ -89,7 +90,7 @@ ScalarType resolve_plain_scalar(std::string_view text) {
 ScalarType scalar_type(const YAML::Node& node) {
     if (!node.IsDefined() || node.IsNull()) {
         // An explicit !!str on an empty node is still the empty string.
-        if (node.IsDefined() && node.Tag() == std::string(kCoreTag) + "str")
+        if (node.IsDefined() && node.Tag() == kStringTag)
             return ScalarType::String;
         return ScalarType::Null;
     }

@@ -2,7 +2,7 @@ import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
 import { Tooltip } from 'radix-ui';
 import { Toaster } from 'sonner';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { CommandContextReact, useMainWindowCommands } from '../commands/use-commands';
 import { preferencesQuery } from '../data/preferences';
 import { TOAST_OPTIONS } from '../data/toasts';
@@ -28,7 +28,7 @@ import { useDeepLinks } from './use-deep-links';
 import { useViewBody } from './use-view-body';
 
 function Screens() {
-  const { t } = useTranslation();
+  const t = useText();
   const configured = useQuery(vaultConfiguredQuery);
   useVaultChangedListener();
   useTaskCreatedListener();

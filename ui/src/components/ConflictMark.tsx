@@ -1,5 +1,5 @@
 import { GitCompareArrows } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import type { TaskConflict } from '../platform';
 import { conflictMarkText } from '../text/conflict-mark';
 
@@ -14,7 +14,7 @@ export function ConflictMark({
   conflicts: TaskConflict[];
   size?: number;
 }) {
-  const { t } = useTranslation();
+  const t = useText();
   const first = conflicts[0];
   if (!first) return null;
   const text = conflictMarkText(t, first);

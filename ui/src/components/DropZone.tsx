@@ -1,6 +1,6 @@
 import { useDroppable } from '@dnd-kit/core';
 import { useLayoutEffect, useRef } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { dragIds } from '../rules/drag-ids';
 import { useListDragRegistry, useListDragState } from './list/drag-registry';
 import type { DraggableData } from './list/ListDragContext';
@@ -18,7 +18,7 @@ interface DropZoneProps {
 
 /** The place of an empty list: it reads "No tasks" and takes tasks dropped on it. */
 export function DropZone({ containerId, kind, emptyText }: DropZoneProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const element = useRef<HTMLDivElement | null>(null);
   const registry = useListDragRegistry();
   const { gap } = useListDragState();

@@ -9,7 +9,7 @@ import {
   type ReactNode,
   type SyntheticEvent,
 } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 
 export interface EntityOption {
   /** The entity id reported when the option is chosen. */
@@ -55,7 +55,7 @@ export function EntityPicker({
   open: controlledOpen,
   onOpenChange,
 }: EntityPickerProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const [ownOpen, setOwnOpen] = useState(false);
   const open = controlledOpen ?? ownOpen;
   const [filter, setFilter] = useState('');

@@ -1,6 +1,6 @@
 import { ChevronRight } from 'lucide-react';
 import { useId, useState, type MouseEvent, type ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import type { Project } from '../platform';
 import { projectStatusColor, projectStatusLabelKey } from '../text/statuses';
 import { ProjectStatusIcon } from './card/ProjectStatusIcon';
@@ -30,7 +30,7 @@ export function ProjectTaskGroup({
   onContextMenu,
   children,
 }: ProjectTaskGroupProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const [open, setOpen] = useState(true);
   const bodyId = useId();
   // A project without a status counts as planning on its badge.

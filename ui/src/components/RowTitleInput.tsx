@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 
 export type EditOutcome = 'confirmed' | 'cancelled';
 
@@ -24,7 +24,7 @@ export function RowTitleInput({
   onBeforeFinish,
   testId = 'row-title-input',
 }: RowTitleInputProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const [text, setText] = useState(title);
   const input = useRef<HTMLInputElement>(null);
   // Enter and Escape end the edit themselves; the blur that follows must not end it again.

@@ -1,5 +1,5 @@
 import type { MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import type { Task } from '../platform';
 import type { HeadingColor } from '../rules/today-sections';
 import { useListDragRegistry } from './list/drag-registry';
@@ -32,7 +32,7 @@ export interface SectionItemListProps {
 /** A task list with headings among its rows (Today's first section). */
 export function SectionItemList(props: SectionItemListProps) {
   const { containerId, onItemsReorder } = props;
-  const { t } = useTranslation();
+  const t = useText();
   const registry = useListDragRegistry();
   const list = (
     <ItemList

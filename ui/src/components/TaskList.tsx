@@ -1,5 +1,5 @@
 import { useMemo, type MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import type { Task } from '../platform';
 import { useListDragRegistry } from './list/drag-registry';
 import { ItemList, type CreateTaskHandler } from './list/ItemList';
@@ -35,7 +35,7 @@ export interface TaskListProps {
  */
 export function TaskList(props: TaskListProps) {
   const { tasks, onTasksReorder } = props;
-  const { t } = useTranslation();
+  const t = useText();
   const registry = useListDragRegistry();
   const items = useMemo<ListItem[]>(
     () => tasks.map((task) => ({ type: 'task', id: task.id, data: task })),

@@ -1,5 +1,5 @@
 import { memo, type MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import type { Task } from '../platform';
 import { isFinishedTask } from '../rules/membership';
 import { CompletionCheckbox } from './CompletionCheckbox';
@@ -54,7 +54,7 @@ export const TaskRow = memo(function TaskRow({
   onContextMenu,
   onBeforeEditEnds,
 }: TaskRowProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const finished = isFinishedTask(task);
   return (
     <div

@@ -1,6 +1,6 @@
 import { ChevronRight, Heading, Plus } from 'lucide-react';
 import { useId, useState, type ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { DropZone } from './DropZone';
 import { IconButton } from './IconButton';
 
@@ -32,7 +32,7 @@ export function TaskSection({
   empty,
   children,
 }: TaskSectionProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const [open, setOpen] = useState(defaultOpen);
   const bodyId = useId();
   return (

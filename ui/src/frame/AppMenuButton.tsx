@@ -1,6 +1,6 @@
 import { Menu } from 'lucide-react';
 import type { MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { IconButton } from '../components/IconButton';
 import { menus } from '../platform';
 
@@ -9,7 +9,7 @@ import { menus } from '../platform';
  * bar, so this button in the title bar's left corner is the way to the whole menu.
  */
 export function AppMenuButton() {
-  const { t } = useTranslation();
+  const t = useText();
   const open = (event: MouseEvent<HTMLButtonElement>) => {
     const box = event.currentTarget.getBoundingClientRect();
     void menus.popupAppMenu(box.left, box.bottom).catch(() => undefined);

@@ -1,4 +1,4 @@
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import type { ProjectStatus } from '../platform';
 import { useEntitySelectors } from '../data/use-entity-selectors';
 import { projectStatusColor, projectStatusLabelKey } from '../text/statuses';
@@ -15,7 +15,7 @@ const BADGE_ORDER: readonly ProjectStatus[] = [
 
 /** Project counts per status for an area; a project without status counts as planning. */
 export function AreaBadges({ areaId }: { areaId: string }) {
-  const { t } = useTranslation();
+  const t = useText();
   const { getProjectsByAreaId } = useEntitySelectors();
   const counts = new Map<ProjectStatus, number>();
   for (const project of getProjectsByAreaId(areaId)) {

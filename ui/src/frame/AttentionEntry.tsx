@@ -1,7 +1,7 @@
 import { FileWarning, FolderOpen, SquarePen, X } from 'lucide-react';
 import { Dialog } from 'radix-ui';
 import { useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { useSkippedFiles } from '../data/skipped-files';
 import { opener, type SkippedFile } from '../platform';
 import { logger } from '../system/logger';
@@ -11,7 +11,7 @@ const fileName = (path: string) => path.split(/[\\/]/).at(-1) ?? path;
 const escapedFileName = (path: string) => path.split('/').at(-1) ?? path;
 
 function FileActions({ file }: { file: SkippedFile }) {
-  const { t } = useTranslation();
+  const t = useText();
   const name = fileName(file.path);
   const run = (action: (path: string) => Promise<unknown>) => () =>
     void action(file.path).catch((error: unknown) => logger.warn('Opening a file failed', error));
@@ -42,7 +42,7 @@ function FileActions({ file }: { file: SkippedFile }) {
 }
 
 function FileItem({ file }: { file: SkippedFile }) {
-  const { t } = useTranslation();
+  const t = useText();
   const pattern = file.reason === 'invalidIgnorePattern';
   // A name that is not UTF-8 is only spelled here: no path the opener takes reaches the file.
   const openable = !pattern && file.reason !== 'nameNotUtf8';
@@ -82,7 +82,7 @@ function FileItem({ file }: { file: SkippedFile }) {
  * some; it opens the list of them, each with its reason and a way to open or reveal it.
  */
 export function AttentionEntry() {
-  const { t } = useTranslation();
+  const t = useText();
   const [open, setOpen] = useState(false);
   const files = useSkippedFiles().data ?? [];
   if (files.length === 0 && !open) return null;

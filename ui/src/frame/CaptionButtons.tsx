@@ -1,6 +1,6 @@
 import { Copy, Minus, Square, X } from 'lucide-react';
 import { useEffect, useState, type ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { currentWindow } from '../platform';
 import { windowActions } from '../commands/window-actions';
 import { WithTooltip } from '../components/WithTooltip';
@@ -55,7 +55,7 @@ function CaptionButton({ tooltip, label, testId, destructive, onClick, children 
 
 /** Minimize, maximize or restore, and close, as on Windows. */
 export function CaptionButtons() {
-  const { t } = useTranslation();
+  const t = useText();
   const [maximized, setMaximized] = useMaximized();
 
   const toggleMaximized = async () => {

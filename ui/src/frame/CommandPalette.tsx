@@ -1,7 +1,6 @@
 import { Command as Cmdk } from 'cmdk';
 import { Dialog } from 'radix-ui';
 import { useState } from 'react';
-import { useTranslation } from 'react-i18next';
 import { executeCommand, getAllCommands, getCommandLabel } from '../commands';
 import { currentPlatform } from '../commands/platform-info';
 import { formatShortcut, shortcutOn } from '../commands/shortcuts';
@@ -13,6 +12,8 @@ import type { OsPlatform } from '../platform';
 import { useUiStore } from '../state/ui-store';
 import { CommandIcon } from './CommandIcon';
 import { keepPlacedFocus } from './overlay-focus';
+import { i18n } from '../text/i18n';
+import { useText } from '../text/use-text';
 
 function ShortcutHint({ command, platform }: { command: Command; platform: OsPlatform }) {
   const shortcut = shortcutOn(command, platform);
@@ -26,7 +27,7 @@ function ShortcutHint({ command, platform }: { command: Command; platform: OsPla
 
 /** The modal list of commands, filtered by the registry and shown as it orders them. */
 export function CommandPalette() {
-  const { t, i18n } = useTranslation();
+  const t = useText();
   const open = useUiStore((state) => state.commandPaletteOpen);
   const setOpen = useUiStore((state) => state.setCommandPaletteOpen);
   const context = useCommandContext();

@@ -1,5 +1,5 @@
 import { Dialog } from 'radix-ui';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { useConfirmStore } from '../state/confirm-store';
 
 const BUTTON =
@@ -7,7 +7,7 @@ const BUTTON =
 
 /** Asks the confirmation store's question; Escape and Cancel answer no. */
 export function ConfirmDialog() {
-  const { t } = useTranslation();
+  const t = useText();
   const request = useConfirmStore((state) => state.request);
   const settle = useConfirmStore((state) => state.settle);
   return (

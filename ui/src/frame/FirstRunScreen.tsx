@@ -1,7 +1,7 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { FolderOpen, FolderX } from 'lucide-react';
 import { useEffect } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { TitleBar } from './TitleBar';
 import { preferencesQuery } from '../data/preferences';
 import { storedVaultQuery, vaultConfiguredQuery } from '../data/vault-status';
@@ -14,7 +14,7 @@ import { useUiStore } from '../state/ui-store';
  * names the missing one and offers to try again or to choose others.
  */
 export function FirstRunScreen() {
-  const { t } = useTranslation();
+  const t = useText();
   const client = useQueryClient();
   const setPreferencesOpen = useUiStore((state) => state.setPreferencesOpen);
   const preferences = useQuery(preferencesQuery).data;

@@ -1,6 +1,6 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useEffect, useRef, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { toast } from 'sonner';
 import { MENU_OF_HOLDER } from '../commands/use-context-menus';
 import { commitTitle } from '../state/container-actions';
@@ -20,7 +20,7 @@ const EDITABLE_TITLE_CLASS = `-ml-1 flex min-w-0 ${TYPE}`;
  * and Escape on a new entity's empty title abandons the entity.
  */
 export function HeaderTitle({ selection, title }: { selection: Selection; title: string }) {
-  const { t } = useTranslation();
+  const t = useText();
   const client = useQueryClient();
   const editing = useTitleEditStore((state) => state.editing);
   const startTitleEdit = useTitleEditStore((state) => state.startTitleEdit);
@@ -74,7 +74,7 @@ function TitleField({
   label: string;
   onDone: (text: string, cancelled: boolean) => void;
 }) {
-  const { t } = useTranslation();
+  const t = useText();
   const [text, setText] = useState(initial);
   const done = useRef(false);
   const input = useRef<HTMLInputElement>(null);

@@ -1,5 +1,5 @@
 import { ChevronLeft, ChevronRight } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { MENU_OUTSIDE_CONTROLS } from '../commands/use-context-menus';
 import { useEntitySelectors } from '../data/use-entity-selectors';
 import { AreaBadges } from './AreaBadges';
@@ -21,7 +21,7 @@ function entityHolder(selection: Selection) {
 }
 
 export function MainHeader() {
-  const { t } = useTranslation();
+  const t = useText();
   const selection = useNavigationStore((state) => state.selection);
   const canGoBack = useNavigationStore((state) => state.history.length > 0);
   const canGoForward = useNavigationStore((state) => state.future.length > 0);

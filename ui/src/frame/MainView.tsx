@@ -1,6 +1,6 @@
 import { Inbox } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { MainHeader } from './MainHeader';
 
 /** The header of the selected view above its body (a placeholder when none is given). */
@@ -16,7 +16,7 @@ export function MainView({ body }: { body?: ReactNode }) {
 }
 
 function EmptyBody() {
-  const { t } = useTranslation();
+  const t = useText();
   return (
     <div className="flex flex-1 flex-col items-center justify-center gap-2 text-faint">
       <Inbox size={28} strokeWidth={1.25} />

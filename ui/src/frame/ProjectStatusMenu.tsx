@@ -1,7 +1,7 @@
 import { ChevronDown } from 'lucide-react';
 import { DropdownMenu } from 'radix-ui';
 import { Fragment } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import type { Project } from '../platform';
 import { useUpdateProject } from '../data/use-writes';
 import { PROJECT_STATUS_GROUPS, projectStatusColor, projectStatusLabelKey } from '../text/statuses';
@@ -9,7 +9,7 @@ import { StatusDot } from './StatusDot';
 
 /** The project's status; choosing another one updates the project at once. */
 export function ProjectStatusMenu({ project }: { project: Project }) {
-  const { t } = useTranslation();
+  const t = useText();
   const update = useUpdateProject();
   const current = project.status ?? 'in-progress';
   return (

@@ -10,7 +10,7 @@ import {
   useState,
   type ReactNode,
 } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { useCommandContext } from '../commands/use-commands';
 import { StatusPill } from '../components/card/StatusPill';
 import { areasQuery, projectsQuery, tasksQuery } from '../data/vault-queries';
@@ -44,7 +44,7 @@ function Meta({
 }
 
 function ResultRow({ task, projects, areas }: { task: Task; projects: Project[]; areas: Area[] }) {
-  const { t } = useTranslation();
+  const t = useText();
   const place = placeName(task, projects, areas);
   const finished = task.status === 'done' || task.status === 'dropped';
   const parts: ReactNode[] = [
@@ -100,7 +100,7 @@ function ResultRow({ task, projects, areas }: { task: Task; projects: Project[];
 
 /** Finds any task by its title and jumps to it. */
 export function QuickSearch() {
-  const { t } = useTranslation();
+  const t = useText();
   const open = useUiStore((state) => state.quickSearchOpen);
   const setOpen = useUiStore((state) => state.setQuickSearchOpen);
   const context = useCommandContext();

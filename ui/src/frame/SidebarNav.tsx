@@ -1,5 +1,5 @@
 import { memo, type CSSProperties, type ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { useNavigationStore } from '../state/navigation-store';
 import { FIXED_VIEWS } from '../rules/fixed-views';
 import { selectionsEqual, type Selection } from '../state/selection';
@@ -37,7 +37,7 @@ function Entry(props: {
  * passes it by.
  */
 export const SidebarNav = memo(function SidebarNav() {
-  const { t } = useTranslation();
+  const t = useText();
   return (
     <nav
       aria-label={t('sidebar.label')}

@@ -1,10 +1,10 @@
 import { PanelLeft, PanelRight } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { IconButton } from '../components/IconButton';
 import { useUiStore } from '../state/ui-store';
 
 export function SidebarToggle({ side }: { side: 'left' | 'right' }) {
-  const { t } = useTranslation();
+  const t = useText();
   const visible = useUiStore((state) =>
     side === 'left' ? state.leftSidebarVisible : state.rightSidebarVisible,
   );

@@ -1,5 +1,5 @@
 import type { MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { currentWindow } from '../platform';
 import { AppMenuButton } from './AppMenuButton';
 import { CaptionButtons } from './CaptionButtons';
@@ -16,7 +16,7 @@ const isOnControl = (event: MouseEvent) =>
  * system frame on any platform) and a double click maximizes or restores it.
  */
 export function TitleBar({ sidebarToggles = true }: { sidebarToggles?: boolean }) {
-  const { t } = useTranslation();
+  const t = useText();
   const kind = useTitleBarKind();
 
   const onMouseDown = (event: MouseEvent) => {

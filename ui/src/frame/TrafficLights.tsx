@@ -1,6 +1,6 @@
 import { Maximize2, Minus, X } from 'lucide-react';
 import { useEffect, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { currentWindow } from '../platform';
 import { windowActions } from '../commands/window-actions';
 
@@ -37,7 +37,7 @@ const LIGHT = 'group/light flex h-3 w-3 items-center justify-center rounded-full
 
 /** The three round window buttons of macOS. */
 export function TrafficLights() {
-  const { t } = useTranslation();
+  const t = useText();
   const focused = useWindowFocused();
   const optionHeld = useOptionHeld();
   const colour = (hex: string) => (focused ? hex : 'var(--border-strong)');

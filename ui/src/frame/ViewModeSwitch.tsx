@@ -1,5 +1,5 @@
 import { CalendarDays, Columns3, List } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import {
   useViewMode,
   useViewModeStore,
@@ -15,7 +15,7 @@ const ICONS: Record<ViewMode, typeof List> = {
 };
 
 export function ViewModeSwitch({ modeKey }: { modeKey: ViewModeKey }) {
-  const { t } = useTranslation();
+  const t = useText();
   const current = useViewMode(modeKey);
   const setViewMode = useViewModeStore((state) => state.setViewMode);
   return (

@@ -1,6 +1,6 @@
 import { CalendarDays, CircleDot, Flag, FolderOpen, Snowflake } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { EntityPicker } from '../components/EntityPicker';
 import { StatusPicker } from '../components/card/StatusPicker';
 import { ReminderChip } from '../components/date-picker/ReminderChip';
@@ -27,7 +27,7 @@ type FocusReturn = 'title' | 'notes' | null;
  * and hides the window when the focus leaves, like a popup.
  */
 export function QuickEntryForm() {
-  const { t } = useTranslation();
+  const t = useText();
   const mac = useMac();
   const [fields, setFields] = useState(EMPTY_ENTRY);
   const [projects, setProjects] = useState<Project[]>([]);

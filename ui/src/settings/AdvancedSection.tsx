@@ -1,6 +1,6 @@
 import { useQuery } from '@tanstack/react-query';
 import { ExternalLink, FolderCog } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { toast } from 'sonner';
 import { commands } from '../data/command-access';
 import { appInfo, opener } from '../platform';
@@ -17,7 +17,7 @@ const versionQuery = {
 
 /** The version, the project's links and the settings directory. */
 export function AdvancedSection() {
-  const { t } = useTranslation();
+  const t = useText();
   const version = useQuery(versionQuery).data;
   const openSettingsDir = async () => {
     const result = await commands.openAppDataDir().catch(() => null);

@@ -1,7 +1,7 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { Copy, Keyboard } from 'lucide-react';
 import { useEffect } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { toast } from 'sonner';
 import { CommandFailure, clipboard, desktopShortcuts, listen } from '../platform';
 import type { DesktopShortcutBinding } from '../platform';
@@ -24,7 +24,7 @@ function failureText(error: unknown): string | undefined {
  * nothing on X11, where the program grabs the keys itself.
  */
 export function DesktopShortcutPanel() {
-  const { t } = useTranslation();
+  const t = useText();
   const queryClient = useQueryClient();
   const binding = useQuery(bindingQuery).data;
   useEffect(

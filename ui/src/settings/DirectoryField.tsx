@@ -1,5 +1,5 @@
 import { FolderOpen, X } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { dialog } from '../platform';
 import { buttonClass } from './SettingsParts';
 
@@ -21,7 +21,7 @@ export function DirectoryField({
   disabled,
   testId,
 }: DirectoryFieldProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const choose = async () => {
     const chosen = await dialog
       .openFolder(path ? { title: label, defaultPath: path } : { title: label })

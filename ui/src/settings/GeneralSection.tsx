@@ -1,6 +1,5 @@
 import { Switch } from 'radix-ui';
 import { useId } from 'react';
-import { useTranslation } from 'react-i18next';
 import { toast } from 'sonner';
 import { os, type AppPreferences, type Theme } from '../platform';
 import { isTheme } from '../text/theme-storage';
@@ -13,12 +12,14 @@ import {
 } from '../text/language';
 import { InfoBox, SettingRow, SettingsGroup, selectClass } from './SettingsParts';
 import type { PreferencesEditor } from './use-preferences-editor';
+import { i18n } from '../text/i18n';
+import { useText } from '../text/use-text';
 
 const THEMES: Theme[] = ['light', 'dark', 'system'];
 
 /** Appearance (language, theme) and the two feature switches. */
 export function GeneralSection({ editor }: { editor: PreferencesEditor }) {
-  const { t, i18n } = useTranslation();
+  const t = useText();
   const { theme, setTheme } = useTheme();
   const { preferences, saving } = editor;
   const languageId = useId();

@@ -1,7 +1,7 @@
 import { ChevronRight, FolderOpen, Keyboard, Settings2, Wrench, X } from 'lucide-react';
 import { Dialog } from 'radix-ui';
 import { useEffect, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { os } from '../platform';
 import { usePreferencesSection, type PreferencesSection } from '../state/preferences-section-store';
 import { useUiStore } from '../state/ui-store';
@@ -49,7 +49,7 @@ function SectionContent({ section, mac }: { section: PreferencesSection; mac: bo
 
 /** The preferences dialog: a section list on the left, the chosen section on the right. */
 export function PreferencesDialog() {
-  const { t } = useTranslation();
+  const t = useText();
   const open = useUiStore((state) => state.preferencesOpen);
   const setOpen = useUiStore((state) => state.setPreferencesOpen);
   const [section, setSection] = usePreferencesSection();

@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { commands } from '../data/command-access';
 import { DesktopShortcutPanel } from './DesktopShortcutPanel';
 import { InfoBox, SettingRow, SettingsGroup } from './SettingsParts';
@@ -33,7 +33,7 @@ function keyCap(key: string, mac: boolean): string {
 
 /** The global shortcut of the quick entry window and the list of the panel's keys. */
 export function QuickEntrySection({ editor, mac }: { editor: PreferencesEditor; mac: boolean }) {
-  const { t } = useTranslation();
+  const t = useText();
   const { preferences, saving } = editor;
   const fallback = useQuery(defaultShortcutQuery).data ?? FALLBACK_SHORTCUT;
   return (

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { displayShortcut, recordedShortcut } from './shortcut-text';
 
 interface ShortcutRecorderProps {
@@ -25,7 +25,7 @@ export function ShortcutRecorder({
   mac,
   label,
 }: ShortcutRecorderProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const [recording, setRecording] = useState(false);
   const [pending, setPending] = useState<string | null>(null);
   const button = useRef<HTMLButtonElement>(null);

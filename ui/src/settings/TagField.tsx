@@ -1,6 +1,6 @@
 import { X } from 'lucide-react';
 import { useRef, useState, type KeyboardEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 
 interface TagFieldProps {
   tags: readonly string[];
@@ -12,7 +12,7 @@ interface TagFieldProps {
 
 /** Patterns as removable tags; Enter adds the typed text, Backspace in the empty box removes the last. */
 export function TagField({ tags, onChange, placeholder, label, disabled }: TagFieldProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const [text, setText] = useState('');
   const input = useRef<HTMLInputElement>(null);
 

@@ -1,5 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../text/use-text';
 import { toast } from 'sonner';
 import { commands } from '../data/command-access';
 import type { AppPreferences } from '../platform';
@@ -23,7 +23,7 @@ const devModeQuery = {
 
 /** The three vault directories, the imports and the ignore patterns. */
 export function VaultSection({ editor }: { editor: PreferencesEditor }) {
-  const { t } = useTranslation();
+  const t = useText();
   const { preferences, saving, reinitialising } = editor;
   const devMode = useQuery(devModeQuery).data === true;
   const disabled = !preferences || saving || reinitialising;

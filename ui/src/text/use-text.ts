@@ -4,8 +4,8 @@ import { i18n } from './i18n';
 
 // react-i18next's hook copies the i18next instance's property descriptors and builds a
 // fixed `t` for every component that mounts; a grid of a thousand cards spent a quarter of
-// its first paint there. Cards, rows and other pieces drawn by the thousand read the text
-// through this hook instead: one `t` per language, one listener per component.
+// its first paint there, and the frame's first render a tenth of its time. Every component
+// reads the text through this hook instead: one `t` per language, one listener per component.
 
 let fixed: { language: string; t: TFunction } | null = null;
 

@@ -1,6 +1,6 @@
 import { DndContext, DragOverlay, closestCenter } from '@dnd-kit/core';
 import { useCallback, useId, useMemo, useState, type KeyboardEvent, type ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Task, TaskStatus } from '../../platform';
 import { taskStatusLabelKey } from '../../text/statuses';
 import type { TaskCardProps } from '../card/TaskCard';
@@ -55,7 +55,7 @@ export function Board({
   laneTitle,
   emptyColumnContent,
 }: BoardProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const hintId = useId();
   // A card to focus once it shows in the given column: after a keyboard move the card
   // reaches its new column only when the update has landed.

@@ -2,7 +2,7 @@ import { useDroppable } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { Plus } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { TaskStatus } from '../../platform';
 import { dragIds, type DragData } from '../../rules/drag-ids';
 import { taskStatusLabelKey } from '../../text/statuses';
@@ -43,7 +43,7 @@ export function BoardColumn({
   focusKey,
   onFocusDone,
 }: BoardColumnProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const { status } = model;
   const label = t(taskStatusLabelKey(status));
   return (
@@ -94,7 +94,7 @@ export function BoardColumn({
 }
 
 function EmptyColumnDrop({ status, hovered }: { status: TaskStatus; hovered: boolean }) {
-  const { t } = useTranslation();
+  const t = useText();
   const data: DragData = { type: 'empty-column', status };
   const { setNodeRef } = useDroppable({ id: dragIds.emptyColumn(status), data });
   return (

@@ -1,5 +1,5 @@
 import { ChevronDown, ChevronRight } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { TaskStatus } from '../../platform';
 import { taskStatusColor, taskStatusLabelKey } from '../../text/statuses';
 import { StatusPill } from '../card/StatusPill';
@@ -13,7 +13,7 @@ interface CollapsedColumnProps {
 
 /** A folded column: a narrow strip with its label written downwards and its count. */
 export function CollapsedColumn({ status, count, onExpand }: CollapsedColumnProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const label = t(taskStatusLabelKey(status));
   const tooltip = t('board.expandColumn', { label, count });
   return (
@@ -49,7 +49,7 @@ interface ColumnHeaderProps {
 
 /** An open column's head; a click folds the column. */
 export function ColumnHeader({ status, count, onCollapse }: ColumnHeaderProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const label = t(taskStatusLabelKey(status));
   return (
     <button

@@ -1,5 +1,5 @@
 import { useCallback, useMemo, useState, type MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Task, TaskStatus } from '../../platform';
 import { Board } from './Board';
 import { BOARD_STATUSES, boardCardVariant, groupByStatus } from './board-columns';
@@ -55,7 +55,7 @@ export function KanbanBoard({
   getAreaName,
   label,
 }: KanbanBoardProps) {
-  const { t } = useTranslation();
+  const t = useText();
   // The card the board has just created opens its title field until its title changes.
   const [editing, setEditing] = useState<{ id: string; title: string } | null>(null);
   const editingId =

@@ -1,6 +1,6 @@
 import { useDroppable } from '@dnd-kit/core';
 import { SquareArrowOutUpRight } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { TaskStatus } from '../../platform';
 import { dragIds, type DragData } from '../../rules/drag-ids';
 import { IconButton } from '../IconButton';
@@ -16,7 +16,7 @@ interface LaneHeaderProps {
 
 /** The head of a project's lane (or the italic loose-tasks lane) within a column. */
 export function LaneHeader({ title, count, loose, tinted, onOpen }: LaneHeaderProps) {
-  const { t } = useTranslation();
+  const t = useText();
   return (
     <div
       data-testid="board-lane"
@@ -51,7 +51,7 @@ interface LaneDropProps {
 
 /** The drop area of an empty lane; it speaks up only while a card hovers over it. */
 export function LaneDrop({ status, laneId, hovered }: LaneDropProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const data: DragData = { type: 'empty-swimlane', status, laneId };
   const { setNodeRef } = useDroppable({ id: dragIds.lane(status, laneId), data });
   return (

@@ -1,5 +1,5 @@
 import { useCallback, useMemo, type MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Project, Task, TaskStatus } from '../../platform';
 import { LOOSE_LANE } from '../../rules/drag-ids';
 import { Board } from './Board';
@@ -49,7 +49,7 @@ export function SwimlaneBoard({
   onContextMenu,
   label,
 }: SwimlaneBoardProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const looseTitle = t('board.looseTasks');
 
   const models = useMemo(() => {

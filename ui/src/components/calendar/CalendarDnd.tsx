@@ -11,7 +11,7 @@ import {
 } from '@dnd-kit/core';
 import { getEventCoordinates } from '@dnd-kit/utilities';
 import { useRef, type PointerEvent, type ReactNode, type RefObject } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Task } from '../../platform';
 import type { DragData } from '../../rules/drag-ids';
 import {
@@ -61,7 +61,7 @@ interface CalendarDndProps {
  * pointer moves. Which card of the day lies under the pointer is read on release.
  */
 export function CalendarDnd({ model, overlay, children }: CalendarDndProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 8 } }));
   const root = useRef<HTMLDivElement>(null);
   const pressed = useRef<CalendarDrag | null>(null);

@@ -1,5 +1,5 @@
 import { ChevronLeft, ChevronRight } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { IconButton } from '../IconButton';
 
 interface CalendarHeaderProps {
@@ -13,7 +13,7 @@ interface CalendarHeaderProps {
 
 /** The shown month and year, then Today and the previous and next buttons. */
 export function CalendarHeader(props: CalendarHeaderProps) {
-  const { t } = useTranslation();
+  const t = useText();
   return (
     <div className="flex h-11 shrink-0 items-center gap-2 border-b border-line px-4">
       <h2 data-testid="calendar-title" className="text-[14px] font-semibold text-fg">

@@ -1,5 +1,5 @@
 import { Plus } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { parseLocalDate } from '../../rules/dates';
 import { fullDateLabel } from '../../text/dates';
 
@@ -11,7 +11,7 @@ interface DayAddButtonProps {
 
 /** "+" that creates a task scheduled on the day. */
 export function DayAddButton({ day, onAdd, className = '' }: DayAddButtonProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const label = t('calendar.addTaskOn', { date: fullDateLabel(parseLocalDate(day)!) });
   return (
     <button

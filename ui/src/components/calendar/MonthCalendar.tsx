@@ -1,6 +1,6 @@
 import { addMonths } from 'date-fns';
 import { useCallback, useMemo, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Task } from '../../platform';
 import { calendarVariant, monthWeeks } from '../../rules/calendar-days';
 import { todayText } from '../../rules/dates';
@@ -16,7 +16,7 @@ const NO_TASKS: readonly Task[] = [];
 
 /** The weeks of a month, Monday to Sunday, from the current month; cards drag between days. */
 export function MonthCalendar() {
-  const { t } = useTranslation();
+  const t = useText();
   const [month, setMonth] = useState(() => new Date());
   const weeks = useMemo(() => monthWeeks(month), [month]);
   const days = useMemo(() => weeks.flat(), [weeks]);

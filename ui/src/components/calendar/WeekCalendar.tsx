@@ -1,6 +1,6 @@
 import { addDays } from 'date-fns';
 import { useCallback, useMemo, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Task } from '../../platform';
 import { calendarVariant, weekDays } from '../../rules/calendar-days';
 import { parseLocalDate, todayText } from '../../rules/dates';
@@ -19,7 +19,7 @@ const NARROW_DAY = 120;
 
 /** Seven day columns, Monday to Sunday, from the current week; cards drag between days. */
 export function WeekCalendar() {
-  const { t } = useTranslation();
+  const t = useText();
   const [anchor, setAnchor] = useState(() => new Date());
   const days = useMemo(() => weekDays(anchor), [anchor]);
   const model = useCalendar(days);

@@ -1,7 +1,7 @@
 import { useDroppable } from '@dnd-kit/core';
 import { Flag } from 'lucide-react';
 import { memo } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Area, Project, Task } from '../../platform';
 import type { DragData } from '../../rules/drag-ids';
 import { calendarVariant } from '../../rules/calendar-days';
@@ -54,7 +54,7 @@ export const WeekDay = memo(function WeekDay({
   contextOf,
   card,
 }: WeekDayProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const date = parseLocalDate(day)!;
   const data: DragData = { type: 'day', date: day };
   const { setNodeRef } = useDroppable({ id: dragIds.day(day), data });

@@ -1,5 +1,5 @@
 import { useLayoutEffect, useRef, useState, type SyntheticEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 
 interface CardTitleEditorProps {
   title: string;
@@ -17,7 +17,7 @@ const keep = (event: SyntheticEvent) => event.stopPropagation();
  * not be told apart on the board.
  */
 export function CardTitleEditor({ title, onSave, onDone }: CardTitleEditorProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const [text, setText] = useState(title);
   const fieldRef = useRef<HTMLTextAreaElement>(null);
   const finished = useRef(false);

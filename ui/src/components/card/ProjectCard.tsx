@@ -1,6 +1,6 @@
 import { CalendarDays } from 'lucide-react';
 import type { KeyboardEvent, MouseEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Project } from '../../platform';
 import { formatRelativeDate } from '../../text/dates';
 import { projectStatusColor, projectStatusLabelKey } from '../../text/statuses';
@@ -33,7 +33,7 @@ export function ProjectCard({
   onOpen,
   onContextMenu,
 }: ProjectCardProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const status = project.status ?? 'planning';
   const color = projectStatusColor(status);
   const done = project.status === 'done';

@@ -1,5 +1,5 @@
 import { Ban, CircleCheck, CirclePause } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { ProjectStatus } from '../../platform';
 import { projectStatusColor, projectStatusLabelKey } from '../../text/statuses';
 
@@ -17,7 +17,7 @@ interface ProjectStatusIconProps {
 
 /** A 16-pixel sign for a project: blocked, paused and done get a symbol, the rest a ring. */
 export function ProjectStatusIcon({ status, completion }: ProjectStatusIconProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const shown = status ?? 'in-progress';
   const color = projectStatusColor(shown);
   const label = t('projectStatusIcon.label', {

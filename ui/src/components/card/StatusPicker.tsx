@@ -1,7 +1,7 @@
 import { ChevronDown } from 'lucide-react';
 import { DropdownMenu } from 'radix-ui';
 import { Fragment, useState, type FocusEvent, type SyntheticEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { TaskStatus } from '../../platform';
 import { TASK_STATUS_GROUPS, taskStatusColor, taskStatusLabelKey } from '../../text/statuses';
 import { StatusPill } from './StatusPill';
@@ -29,7 +29,7 @@ const highlightCurrent = (event: FocusEvent<HTMLDivElement>) => {
 
 /** The task's status as a coloured pill; choosing another one sends it at once. */
 export function StatusPicker({ status, onChange, open, onOpenChange }: StatusPickerProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const label = t(taskStatusLabelKey(status));
   // A board shows hundreds of pickers: the menu machinery mounts on first use only.
   const [armed, setArmed] = useState(false);

@@ -1,7 +1,7 @@
 import { startOfDay } from 'date-fns';
 import { X } from 'lucide-react';
 import { useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { resultDetail, resultLabel } from './date-labels';
 import { searchDates } from './date-search';
 import { DateSearchResults, type ShownResult } from './DateSearchResults';
@@ -35,7 +35,7 @@ export function DatePicker({
   placeholder,
   showClearButton = false,
 }: DatePickerProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const baseId = useId();
   const fieldRef = useRef<HTMLInputElement>(null);
   const today = startOfDay(new Date());

@@ -1,4 +1,4 @@
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { fullDate } from './date-labels';
 import { resultOptionId } from './element-ids';
 
@@ -23,7 +23,7 @@ export function DateSearchResults({
   highlightedIndex,
   onPick,
 }: DateSearchResultsProps) {
-  const { t } = useTranslation();
+  const t = useText();
   if (results.length === 0) {
     return (
       <p

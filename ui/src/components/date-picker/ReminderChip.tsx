@@ -1,7 +1,7 @@
 import { Bell } from 'lucide-react';
 import { Popover } from 'radix-ui';
 import { useId, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { parseLocalDate, toDateText } from '../../rules/dates';
 import {
   DEFAULT_REMINDER_TIME,
@@ -33,7 +33,7 @@ export function ReminderChip({
   align = 'end',
   iconOnlyWhenEmpty = false,
 }: ReminderChipProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const timeId = useId();
   const [open, setOpen] = useState(false);
   const parts = splitReminder(value);

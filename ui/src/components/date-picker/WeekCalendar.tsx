@@ -1,7 +1,7 @@
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { isSameDay } from 'date-fns';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import {
   fullDate,
   monthAndYear,
@@ -40,7 +40,7 @@ interface WeekCalendarProps {
 
 /** Endless Monday-to-Sunday week rows; only the rows near the view exist in the page. */
 export function WeekCalendar({ baseId, highlighted, today, bounds, onPick }: WeekCalendarProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const scrollRef = useRef<HTMLDivElement>(null);
   const [rowHeight, setRowHeight] = useState(DEFAULT_ROW_HEIGHT);
   const [viewHeight, setViewHeight] = useState(0);

@@ -1,7 +1,7 @@
 import { Check } from 'lucide-react';
 import { Popover } from 'radix-ui';
 import { useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { HEADING_COLORS, type HeadingColor } from '../../rules/today-sections';
 import { WithTooltip } from '../WithTooltip';
 import { headingColorVar } from './heading-colors';
@@ -14,7 +14,7 @@ interface HeadingColorPickerProps {
 
 /** The colour dot of a heading; it opens a row of swatches. */
 export function HeadingColorPicker({ color, disabled, onChange }: HeadingColorPickerProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const [open, setOpen] = useState(false);
   const label = t('heading.colorLabel', { color: t(`heading.colors.${color}`) });
   return (

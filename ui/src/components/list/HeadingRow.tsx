@@ -1,6 +1,6 @@
 import { Trash2 } from 'lucide-react';
 import { memo } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { headingKey } from '../../rules/order';
 import type { TodayHeading } from '../../rules/today-sections';
 import { RowTitleInput } from '../RowTitleInput';
@@ -25,7 +25,7 @@ export const HeadingRow = memo(function HeadingRow({
   editing,
   handlers,
 }: HeadingRowProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const key = headingKey(heading.id);
   return (
     <div

@@ -7,7 +7,7 @@ import {
   type KeyboardEvent,
   type MouseEvent,
 } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Task } from '../../platform';
 import { dragIds } from '../../rules/drag-ids';
 import { headingIdOfKey, reorderByStep } from '../../rules/order';
@@ -59,7 +59,7 @@ export interface ItemListProps {
  */
 export function ItemList(props: ItemListProps) {
   const { items, containerId, label, getContextName, showScheduled = true, showDue = true } = props;
-  const { t } = useTranslation();
+  const t = useText();
   const domPrefix = useId();
   const container = useRef<HTMLDivElement>(null);
   const registry = useListDragRegistry();

@@ -8,7 +8,7 @@ import {
   useState,
   type CSSProperties,
 } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { useAutoHeight } from '../use-auto-height';
 import { LoadBoundary } from './LoadBoundary';
 import type { FocusHandoff } from './MilkdownSurface';
@@ -56,7 +56,7 @@ export function MarkdownEditor({
   showModeToggle = true,
   placeholder,
 }: MarkdownEditorProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const [text, setText] = useState(initialText);
   const [mode, setMode] = useState<EditorMode>(initialMode);
   const [shownKey, setShownKey] = useState(editorKey);

@@ -1,5 +1,5 @@
 import { lazy, Suspense } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { LoadBoundary } from './LoadBoundary';
 import './markdown.css';
 import { EditorSkeleton } from './MarkdownEditor';
@@ -8,7 +8,7 @@ const MilkdownSurface = lazy(() => import('./MilkdownSurface'));
 
 /** Markdown notes shown read-only (area and project notes); rebuilt when the text changes. */
 export function MarkdownViewer({ text }: { text: string }) {
-  const { t } = useTranslation();
+  const t = useText();
   return (
     <div className="markdown-viewer">
       <LoadBoundary fallbackText={t('editor.previewLoadFailed')}>

@@ -1,6 +1,6 @@
 import { Folder } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Area } from '../../platform';
 import { dragIds } from '../../rules/drag-ids';
 import { useNavigationStore } from '../../state/navigation-store';
@@ -22,7 +22,7 @@ interface AreaGroupProps {
 
 /** An area's header and, while open, its projects. */
 export function AreaGroup({ area, ringed, folded, children }: AreaGroupProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const open = useUiStore((state) => !state.collapsedAreaIds.has(area.id));
   const toggle = useUiStore((state) => state.toggleAreaCollapsed);
   const selected = useNavigationStore(

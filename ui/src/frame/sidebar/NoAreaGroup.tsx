@@ -1,7 +1,7 @@
 import { useDroppable } from '@dnd-kit/core';
 import { Folder } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { DragData } from '../../rules/drag-ids';
 import { ORPHAN_PROJECT_GROUP } from '../../rules/sidebar-order';
 import { useNavigationStore } from '../../state/navigation-store';
@@ -20,7 +20,7 @@ interface NoAreaGroupProps {
 
 /** Projects without an area, or a place to drop one that should lose its area. */
 export function NoAreaGroup({ children, zoneHovered }: NoAreaGroupProps) {
-  const { t } = useTranslation();
+  const t = useText();
   // Local and not stored: the group opens again with the window.
   const [open, setOpen] = useState(true);
   const selected = useNavigationStore((state) => state.selection.type === 'no-area');
@@ -63,7 +63,7 @@ export function NoAreaGroup({ children, zoneHovered }: NoAreaGroupProps) {
 }
 
 function OrphanDropZone({ hovered }: { hovered: boolean }) {
-  const { t } = useTranslation();
+  const t = useText();
   const data: DragData = { type: 'empty-project', containerId: ORPHAN_PROJECT_GROUP };
   const { setNodeRef } = useDroppable({ id: ORPHAN_DROP_ID, data });
   return (

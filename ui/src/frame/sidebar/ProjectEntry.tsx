@@ -1,5 +1,5 @@
 import { memo } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Project } from '../../platform';
 import { ProjectStatusIcon } from '../../components/card/ProjectStatusIcon';
 import { useNavigationStore } from '../../state/navigation-store';
@@ -33,7 +33,7 @@ export const ProjectEntry = memo(function ProjectEntry({
     projectId: project.id,
     containerId: group,
   });
-  const { t } = useTranslation();
+  const t = useText();
   const quiet = project.status === 'done' || project.status === 'paused';
   return (
     <button

@@ -2,7 +2,7 @@ import { DndContext, DragOverlay, MeasuringStrategy, type Announcements } from '
 import { Folder, ChevronRight } from 'lucide-react';
 import { useQuery } from '@tanstack/react-query';
 import { useDeferredValue, useMemo } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Area, Project } from '../../platform';
 import { useProjectCompletions } from '../../data/use-project-completions';
 import { useAreas, useProjects } from '../../data/use-vault-data';
@@ -33,7 +33,7 @@ const MEASURING = { droppable: { strategy: MeasuringStrategy.WhileDragging } };
  * and projects are dragged with the pointer or the keyboard in one drag context.
  */
 export function SidebarTree() {
-  const { t } = useTranslation();
+  const t = useText();
   // Not the tasks themselves: an edit to a task re-renders the tree only when it changes a
   // project's completion.
   // At start-up hundreds of entries would hold back the first view's rows: the projects

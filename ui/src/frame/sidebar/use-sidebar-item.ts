@@ -1,10 +1,10 @@
 import { useDraggable, useDroppable } from '@dnd-kit/core';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { DragData } from '../../rules/drag-ids';
 
 /** An entry that can be dragged and that others can be dropped on. */
 export function useSidebarItem(id: string, data: DragData) {
-  const { t } = useTranslation();
+  const t = useText();
   const draggable = useDraggable({
     id,
     data,

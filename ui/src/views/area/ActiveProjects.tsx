@@ -1,4 +1,4 @@
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Project } from '../../platform';
 import type { EntitySelectors } from '../../data/selectors';
 import { ProjectCard } from '../../components/card/ProjectCard';
@@ -13,7 +13,7 @@ interface ActiveProjectsProps {
 
 /** The area's active projects as cards, one to three to a row by the page's width. */
 export function ActiveProjects({ projects, selectors }: ActiveProjectsProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const navigate = useNavigationStore((state) => state.navigate);
   const active = projects.filter(isActiveProject);
   if (active.length === 0) return null;

@@ -1,5 +1,5 @@
 import { useMemo, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Area, Project, Task, TaskStatus } from '../../platform';
 import { useUpdateTask } from '../../data/use-writes';
 import { SwimlaneBoard } from '../../components/board/SwimlaneBoard';
@@ -22,7 +22,7 @@ interface AreaBoardProps {
 
 /** The area's tasks by status, one lane per project and one for its loose tasks. */
 export function AreaBoard({ area, projects, tasksByProject, looseTasks }: AreaBoardProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const update = useUpdateTask();
   const navigate = useNavigationStore((state) => state.navigate);
   const projectOrders = useDisplayOrderStore((state) => state.projectTaskOrder);

@@ -1,5 +1,5 @@
 import { ListTodo } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Project, Task } from '../../platform';
 import type { EntitySelectors } from '../../data/selectors';
 import { EmptyState } from '../../components/EmptyState';
@@ -26,7 +26,7 @@ export function AreaLists({
   autoEditId,
   onAutoEditConsumed,
 }: AreaListsProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const navigate = useNavigationStore((state) => state.navigate);
   const loose = lists.lists[lists.looseId] ?? [];
   if (projects.length === 0 && loose.length === 0) {

@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Area } from '../../platform';
 import type { EntitySelectors } from '../../data/selectors';
 import { useEntitySelectors } from '../../data/use-entity-selectors';
@@ -17,7 +17,7 @@ import { useAreaLists } from './use-area-lists';
 
 /** An area's page: its notes, its active projects, and its tasks as lists or a board. */
 export function AreaView({ areaId }: { areaId: string }) {
-  const { t } = useTranslation();
+  const t = useText();
   const selectors = useEntitySelectors();
   const area = selectors.getAreaById(areaId);
   if (!area) {
@@ -30,7 +30,7 @@ export function AreaView({ areaId }: { areaId: string }) {
 }
 
 function AreaPage({ area, selectors }: { area: Area; selectors: EntitySelectors }) {
-  const { t } = useTranslation();
+  const t = useText();
   const mode = useViewMode('area');
   const [autoEditId, setAutoEditId] = useState<string | null>(null);
   const projects = useMemo(() => selectors.getProjectsByAreaId(area.id), [selectors, area.id]);

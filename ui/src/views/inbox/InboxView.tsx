@@ -1,4 +1,4 @@
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { CREATE_TASK_SHORTCUT, shortcutText } from '../../commands';
 import { EmptyState } from '../../components/EmptyState';
 import { ListPage } from '../../components/ListPage';
@@ -7,7 +7,7 @@ import { useInbox } from './use-inbox';
 
 /** Every task still to be sorted, in the user's own order. */
 export function InboxView() {
-  const { t } = useTranslation();
+  const t = useText();
   const inbox = useInbox();
   return (
     <ListPage testId="inbox-view">

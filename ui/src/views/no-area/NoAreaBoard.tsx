@@ -1,5 +1,5 @@
 import { useMemo, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { TaskStatus } from '../../platform';
 import { SwimlaneBoard } from '../../components/board/SwimlaneBoard';
 import { DEFAULT_SWIMLANE_COLLAPSED } from '../../components/board/board-columns';
@@ -11,7 +11,7 @@ import { LOOSE_CONTAINER, type useNoArea } from './use-no-area';
 
 /** The No Area page by status: a lane per project without an area, one for loose tasks. */
 export function NoAreaBoard({ noArea }: { noArea: ReturnType<typeof useNoArea> }) {
-  const { t } = useTranslation();
+  const t = useText();
   const navigate = useNavigationStore((state) => state.navigate);
   const [collapsed, setCollapsed] = useState<TaskStatus[]>([...DEFAULT_SWIMLANE_COLLAPSED]);
   const { groups, looseTasks } = noArea;

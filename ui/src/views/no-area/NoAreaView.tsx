@@ -1,5 +1,5 @@
 import { ListTodo } from 'lucide-react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { EmptyState } from '../../components/EmptyState';
 import { ListPage } from '../../components/ListPage';
 import { ListDragContext } from '../../components/list/ListDragContext';
@@ -13,7 +13,7 @@ import { LOOSE_CONTAINER, useNoArea } from './use-no-area';
 
 /** Projects and tasks filed under no area, as lists or as a board (the area pages' mode). */
 export function NoAreaView() {
-  const { t } = useTranslation();
+  const t = useText();
   const noArea = useNoArea();
   const mode = useViewMode('area');
   const navigate = useNavigationStore((state) => state.navigate);

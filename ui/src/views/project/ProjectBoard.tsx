@@ -1,5 +1,5 @@
 import { useMemo, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Area, Project, Task, TaskStatus } from '../../platform';
 import { useCreateTask, useUpdateTask } from '../../data/use-writes';
 import { KanbanBoard } from '../../components/board/KanbanBoard';
@@ -23,7 +23,7 @@ interface ProjectBoardProps {
 
 /** The project's tasks as one column per status, in the board's stored column orders. */
 export function ProjectBoard({ project, tasks, areas }: ProjectBoardProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const update = useUpdateTask();
   const create = useCreateTask();
   const navigate = useNavigationStore((state) => state.navigate);

@@ -1,5 +1,5 @@
 import { useMemo } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { CREATE_TASK_SHORTCUT, shortcutText } from '../../commands';
 import type { Area, Project, Task } from '../../platform';
 import { useEntitySelectors } from '../../data/use-entity-selectors';
@@ -16,7 +16,7 @@ import { useProjectList } from './use-project-list';
 
 /** A project's page: its notes and its tasks as a list or a board. */
 export function ProjectView({ projectId }: { projectId: string }) {
-  const { t } = useTranslation();
+  const t = useText();
   const { areas } = useVaultData();
   const selectors = useEntitySelectors();
   const project = selectors.getProjectById(projectId);
@@ -43,7 +43,7 @@ interface ProjectPageProps {
 }
 
 function ProjectPage({ project, tasks, areas }: ProjectPageProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const mode = useViewMode('project');
   const list = useProjectList(project, tasks);
   return (

@@ -1,5 +1,5 @@
 import { useCallback, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { MarkdownEditor } from '../../components/markdown/MarkdownEditor';
 import { useSyncedField } from './use-synced-field';
 
@@ -14,7 +14,7 @@ interface BodyEditorProps {
  * editor is rebuilt from it), or kept reachable beside the user's text (`useSyncedField`).
  */
 export function BodyEditor({ taskId, body }: BodyEditorProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const [shown, setShown] = useState({ text: body, revision: 0 });
   const show = useCallback(
     (text: string) => setShown((current) => ({ text, revision: current.revision + 1 })),

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { fetchTaskConflict } from '../../data/task-conflicts';
 import { useResolveTaskConflict } from '../../data/use-writes';
 import {
@@ -26,7 +26,7 @@ const BUTTON =
  * lines, with a choice per field. Copies are resolved one after another.
  */
 export function ConflictResolution({ task }: { task: Task }) {
-  const { t } = useTranslation();
+  const t = useText();
   const first = task.conflicts[0];
   if (!first) return null;
   const orphan = first.copyId === task.id;
@@ -56,7 +56,7 @@ export function ConflictResolution({ task }: { task: Task }) {
 }
 
 function ConflictChoices({ task, conflict }: { task: Task; conflict: TaskConflict }) {
-  const { t } = useTranslation();
+  const t = useText();
   const resolve = useResolveTaskConflict();
   const [loaded, setLoaded] = useState<Loaded>({ state: 'loading' });
   const [taken, setTaken] = useState<ReadonlySet<ConflictField>>(new Set());
@@ -169,7 +169,7 @@ interface FieldChoiceProps {
 
 /** One differing field: both values, and a choice of two radio buttons. */
 function FieldChoice({ field, original, copy, fromCopy, onChoose }: FieldChoiceProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const label = t(`conflict.field.${field}`);
   const name = `conflict-${field}`;
   return (
@@ -229,7 +229,7 @@ function FieldChoice({ field, original, copy, fromCopy, onChoose }: FieldChoiceP
 
 /** The notes of both files as one list of lines, marked by the file they are only in. */
 function BodyDiff({ lines }: { lines: TaskConflictDiff['body'] }) {
-  const { t } = useTranslation();
+  const t = useText();
   return (
     <ol
       data-testid="conflict-body-diff"

@@ -1,6 +1,6 @@
 import { CalendarDays, CircleDashed, Flag, FolderOpen, Snowflake } from 'lucide-react';
 import { useMemo } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { EntityPicker } from '../../components/EntityPicker';
 import { StatusPicker } from '../../components/card/StatusPicker';
 import { DateChip } from '../../components/date-picker/DateChip';
@@ -22,7 +22,7 @@ interface DetailFieldsProps {
 
 /** Project and area pickers, the status picker, the three date chips and the Remind and Repeat chips. */
 export function DetailFields({ task, send, openPicker, setOpenPicker }: DetailFieldsProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const { projects, areas } = useVaultData();
   const selectors = useEntitySelectors();
 

@@ -1,11 +1,11 @@
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { Task } from '../../platform';
 import { formatShortDate } from '../../text/dates';
 import { fileName } from './file-name';
 
 /** Created, updated and completed dates, and the file name. */
 export function DetailFooter({ task }: { task: Task }) {
-  const { t } = useTranslation();
+  const t = useText();
   const dates = [
     task.createdAt && t('taskDetail.created', { date: formatShortDate(task.createdAt) }),
     task.updatedAt && t('taskDetail.updated', { date: formatShortDate(task.updatedAt) }),

@@ -1,7 +1,7 @@
 import { Repeat } from 'lucide-react';
 import { Popover } from 'radix-ui';
 import { useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { WithTooltip } from '../../components/WithTooltip';
 import { useRecurrenceDescription } from '../../data/recurrence-queries';
 import type { Task, TaskUpdate } from '../../platform';
@@ -21,7 +21,7 @@ const ITEM =
 
 /** The Repeat chip: no repeat, the usual rules for the task's day, every N after completion, or a rule typed out. */
 export function RepeatChip({ task, send }: RepeatChipProps) {
-  const { t } = useTranslation();
+  const t = useText();
   const [open, setOpen] = useState(false);
   const [custom, setCustom] = useState(task.recurrence ?? '');
   const [count, setCount] = useState(3);

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { MENU_OUTSIDE_CONTROLS } from '../../commands/use-context-menus';
 import { CompletionCheckbox } from '../../components/CompletionCheckbox';
 import { useOpenTask } from '../../data/use-open-task';
@@ -16,7 +16,7 @@ import { TitleField, type TitleFieldHandle } from './TitleField';
 
 /** The right panel: the open task in full, every field editable. */
 export function TaskDetailPanel() {
-  const { t } = useTranslation();
+  const t = useText();
   const openTaskId = useTaskDetailStore((state) => state.openTaskId);
   const task = useOpenTask(openTaskId);
   if (!task) {
@@ -34,7 +34,7 @@ export function TaskDetailPanel() {
 }
 
 function TaskDetail({ task }: { task: Task }) {
-  const { t } = useTranslation();
+  const t = useText();
   const update = useUpdateTask();
   const [openPicker, setOpenPicker] = useState<OpenPicker>(null);
   const titleRef = useRef<TitleFieldHandle>(null);

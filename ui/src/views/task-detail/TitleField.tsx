@@ -1,5 +1,5 @@
 import { forwardRef, useCallback, useImperativeHandle, useRef, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { useAutoHeight } from '../../components/use-auto-height';
 import { useSyncedField } from './use-synced-field';
 
@@ -21,7 +21,7 @@ export const TitleField = forwardRef<TitleFieldHandle, TitleFieldProps>(function
   { taskId, title },
   ref,
 ) {
-  const { t } = useTranslation();
+  const t = useText();
   const [text, setText] = useState(title);
   const fieldRef = useRef<HTMLTextAreaElement>(null);
   const show = useCallback((next: string) => setText(next), []);

@@ -1,5 +1,5 @@
 import { useMemo, useState } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import type { TaskStatus } from '../../platform';
 import { useCreateTask, useUpdateTask } from '../../data/use-writes';
 import { useVaultData } from '../../data/use-vault-data';
@@ -20,7 +20,7 @@ import { useNavigationStore } from '../../state/navigation-store';
 
 /** The week's tasks, scheduled or due from Monday to Sunday, one column per status. */
 export function ThisWeekBoard() {
-  const { t } = useTranslation();
+  const t = useText();
   const { tasks, projects, areas } = useVaultData();
   const { mutate: update } = useUpdateTask();
   const { mutateAsync: create } = useCreateTask();

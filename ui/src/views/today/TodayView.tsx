@@ -1,6 +1,6 @@
 import { Flag, Sun, Sunrise } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { useTranslation } from 'react-i18next';
+import { useText } from '../../text/use-text';
 import { EmptyState } from '../../components/EmptyState';
 import { ListPage } from '../../components/ListPage';
 import { ListDragContext } from '../../components/list/ListDragContext';
@@ -15,7 +15,7 @@ import { useToday } from './use-today';
  * or due today, and what became available today. Only the first section takes drops.
  */
 export function TodayView() {
-  const { t } = useTranslation();
+  const t = useText();
   const today = useToday();
   const listProps = {
     onTaskTitleChange: today.rename,
