@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os';
 import { resolve } from 'node:path';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
@@ -27,6 +28,9 @@ export default defineConfig({
   test: {
     // A test's time limit only catches a hang; a loaded machine must not fail a slow pass.
     testTimeout: 60_000,
+    // Vitest leaves one processor to itself by default, which on a two-core machine means one
+    // worker: most of a file's time is its own jsdom being set up, which two workers overlap.
+    maxWorkers: Math.max(2, availableParallelism()),
     projects: [
       {
         extends: true,
