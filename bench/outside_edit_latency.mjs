@@ -49,8 +49,9 @@ function treePss(pid) {
     try {
       const rollup = readFileSync(`/proc/${member}/smaps_rollup`, 'utf8');
       const pss = Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+      // The web engine's processes rewrite their command line into one string.
       const type = readFileSync(`/proc/${member}/cmdline`, 'utf8')
-        .split('\0')
+        .split(/[\0 ]/)
         .find((arg) => arg.startsWith('--type='));
       const kind = member === pid ? 'program' : (type?.slice('--type='.length) ?? 'other');
       kinds[kind] = (kinds[kind] ?? 0) + pss;

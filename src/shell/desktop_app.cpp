@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -88,6 +89,9 @@ QString pageBootstrap(const QString& origin) {
 constexpr int kCardWidth = 620;
 constexpr int kCardTop = 40;
 constexpr int kCardStartHeight = 160;
+
+// How long the quick entry page waits for the main page's first view at most.
+constexpr int kQuickPaneLoadFallbackMs = 3000;
 
 }  // namespace
 
@@ -152,8 +156,11 @@ DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments, Activati
             .takeLaunchLinks = [this] { return links_.takeLaunchLinks(); },
             .linksListening =
                 [this](ShellWindow& caller) {
-                    if (&caller == main_)
-                        links_.pageListening();
+                    if (&caller != main_)
+                        return;
+                    links_.pageListening();
+                    // The main page listens once its first view is drawn.
+                    loadQuickPane();
                 },
             .reloadPage =
                 [this](ShellWindow& caller) {
@@ -289,11 +296,16 @@ void DesktopApp::watchMainPage() {
     if (auto* page = qobject_cast<AppPage*>(main_->page()))
         page->onLeavingDocument = [this] { links_.pageGone(); };
     connect(main_->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (ok)
-            log::info(kTarget, "Main page loaded");
-        else
+        if (!ok) {
             log::error(kTarget, "Main page failed to load");
-        loadQuickPane();
+            loadQuickPane();
+            return;
+        }
+        log::info(kTarget, "Main page loaded");
+        // The quick entry page loads once the main page has drawn its first view (it says so
+        // by listening for links), so that the two do not share the processors while the
+        // main page starts; a main page that never says so does not keep it waiting long.
+        QTimer::singleShot(kQuickPaneLoadFallbackMs, this, [this] { loadQuickPane(); });
     });
 }
 
