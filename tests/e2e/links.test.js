@@ -265,7 +265,10 @@ describe("links from other programs", () => {
     assert.ok(record.crashInfo.componentStack.length > 0);
 
     const buttons = await page.$$('[data-testid="crash-screen"] button');
-    await buttons[0].click();
+    // Reload replaces the page: the click's last input event may find its target gone.
+    await buttons[0].click().catch((error) => {
+      if (!/Target closed/.test(error.message)) throw error;
+    });
     const fresh = await freshMainPage(app, page);
     await waitForText(fresh, "header-title", "Today");
     assert.equal(await fresh.$(byTestId("crash-screen")), null);
