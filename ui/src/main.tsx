@@ -15,6 +15,9 @@ import { applyStoredTheme } from './text/theme';
 import './styles/app.css';
 import './text/i18n';
 
+/** How long the first render waits for the lists at most. */
+const LISTS_WAIT_MS = 250;
+
 async function start(): Promise<void> {
   // Paint in the last chosen theme at once; the provider takes over when it mounts.
   applyStoredTheme();
@@ -46,7 +49,9 @@ async function start(): Promise<void> {
     );
   const preferences = await client.fetchQuery(preferencesQuery).catch(() => null);
   await initialiseLanguage(preferences?.language ?? null, () => os.locale());
-  await lists;
+  // A vault that takes long to read (a slow disk, a network share) does not keep the window
+  // blank: the frame then renders without the lists, and shows them loading.
+  await Promise.race([lists, new Promise((resolve) => setTimeout(resolve, LISTS_WAIT_MS))]);
   createRoot(document.getElementById('root')!).render(
     <StrictMode>
       <QueryClientProvider client={client}>
