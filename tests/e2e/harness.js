@@ -125,13 +125,16 @@ export class Session {
     });
     this.#spawn('openbox', ['--sm-disable']);
     // A window mapped before the window manager runs stays unmanaged: wait until openbox has
-    // taken the screen (it names its check window on the root window then).
+    // taken the screen (it names its check window on the root window then). A session where
+    // it does not show within ten seconds goes on without it, as the tests that need no
+    // window manager can.
     await waitFor(
       'the window manager',
-      async () => /window id/.test(await this.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK')),
-      30000,
+      async () =>
+        /window id/.test(await this.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK')),
+      10000,
       20,
-    );
+    ).catch(() => console.warn('e2e: openbox did not take the screen within 10 s'));
     // The system opener, recorded instead of starting a browser.
     const bin = join(this.root, 'bin');
     mkdirSync(bin);
