@@ -21,6 +21,7 @@ import {
   pressChord,
   programWindows,
   setTheme,
+  taskRow,
   textOf,
   waitForText,
 } from "./frame-support.js";
@@ -128,21 +129,7 @@ async function waitForToast(text) {
   );
 }
 
-async function rowOf(title) {
-  return waitFor(`the row "${title}"`, async () => {
-    const handle = await page.evaluateHandle(
-      (title) =>
-        [...document.querySelectorAll('[data-testid="task-row"]')].find(
-          (row) =>
-            row
-              .querySelector('[data-testid="row-title"]')
-              ?.textContent.trim() === title,
-        ) ?? null,
-      title,
-    );
-    return (await handle.jsonValue()) === null ? null : handle;
-  });
-}
+const rowOf = (title) => taskRow(page, title);
 
 /** Opens a task from the Inbox list, leaving the focus on its row (not in a text field). */
 async function openInInbox(title) {

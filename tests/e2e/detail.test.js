@@ -13,7 +13,7 @@ import {
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { App, Session, sleep, waitFor } from "./harness.js";
-import { byTestId, click, setTheme } from "./frame-support.js";
+import { byTestId, click, setTheme, taskRow } from "./frame-support.js";
 
 const HOSTILE_BODY = [
   "Before the attack.",
@@ -164,19 +164,7 @@ after(async () => {
 
 /** Selects a task in the Inbox list by its title and waits for the panel to show it. */
 async function openInInbox(title) {
-  const row = await waitFor(`the inbox row "${title}"`, async () => {
-    const handle = await page.evaluateHandle(
-      (title) =>
-        [...document.querySelectorAll('[data-testid="task-row"]')].find(
-          (row) =>
-            row
-              .querySelector('[data-testid="row-title"]')
-              ?.textContent.trim() === title,
-        ) ?? null,
-      title,
-    );
-    return (await handle.jsonValue()) === null ? null : handle;
-  });
+  const row = await taskRow(page, title);
   await row.click();
   await waitFor(`the panel to show "${title}"`, () =>
     page

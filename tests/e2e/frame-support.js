@@ -180,6 +180,20 @@ export function taskCard(page, title) {
   });
 }
 
+/** Waits for the task row with this title and returns its handle. */
+export function taskRow(page, title) {
+  return waitFor(`the row "${title}"`, async () => {
+    const handle = await page.evaluateHandle(
+      (title) =>
+        [...document.querySelectorAll('[data-testid="task-row"]')].find(
+          (row) => row.querySelector('[data-testid="row-title"]')?.textContent.trim() === title,
+        ) ?? null,
+      title,
+    );
+    return (await handle.jsonValue()) === null ? null : handle;
+  });
+}
+
 /** Clicks the sidebar entry of an area or project by its title. */
 export async function clickSidebarEntry(page, kind, title) {
   await (await sidebarEntry(page, kind, title)).click();

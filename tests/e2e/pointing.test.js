@@ -18,6 +18,7 @@ import {
   pressChord,
   sampleVaultProfile,
   sidebarEntry,
+  taskRow,
   waitForText,
 } from './frame-support.js';
 
@@ -88,18 +89,7 @@ const toastTexts = () =>
 const fieldValue = (testId) =>
   page.evaluate((selector) => document.querySelector(`${selector} input`)?.value ?? null, byTestId(testId));
 
-async function rowOf(title) {
-  return waitFor(`the row "${title}"`, async () => {
-    const handle = await page.evaluateHandle(
-      (title) =>
-        [...document.querySelectorAll('[data-testid="task-row"]')].find(
-          (row) => row.querySelector('[data-testid="row-title"]')?.textContent.trim() === title,
-        ) ?? null,
-      title,
-    );
-    return (await handle.jsonValue()) === null ? null : handle;
-  });
-}
+const rowOf = (title) => taskRow(page, title);
 
 /** The title of the selected row of the focused list, or null when focus is not on a list. */
 const focusedRowTitle = () =>

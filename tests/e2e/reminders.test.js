@@ -10,7 +10,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { after, before, describe, test } from 'node:test';
-import { byTestId, click, pageScreenshot, setTheme } from './frame-support.js';
+import { byTestId, click, pageScreenshot, setTheme, taskRow } from './frame-support.js';
 import { App, Session, repoRoot, waitFor } from './harness.js';
 
 // The program runs in a zone with daylight-saving time; the files hold its local times.
@@ -93,16 +93,7 @@ after(async () => {
 
 /** Selects a task in the Inbox list by its title and waits for the panel to show it. */
 async function openInInbox(page, title) {
-  const row = await waitFor(`the inbox row "${title}"`, async () => {
-    const handle = await page.evaluateHandle(
-      (title) =>
-        [...document.querySelectorAll('[data-testid="task-row"]')].find(
-          (row) => row.querySelector('[data-testid="row-title"]')?.textContent.trim() === title,
-        ) ?? null,
-      title,
-    );
-    return (await handle.jsonValue()) === null ? null : handle;
-  });
+  const row = await taskRow(page, title);
   await row.click();
   await waitFor(`the panel to show "${title}"`, () =>
     page.$eval(byTestId('detail-title'), (field, title) => field.value === title, title),

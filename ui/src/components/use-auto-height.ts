@@ -9,16 +9,16 @@ export function useAutoHeight(ref: RefObject<HTMLTextAreaElement | null>, text: 
   useLayoutEffect(() => {
     const field = ref.current;
     if (!field) return;
-    const fit = () => {
+    const fitToText = () => {
       field.style.height = 'auto';
       field.style.height = `${field.scrollHeight}px`;
     };
-    fit();
+    fitToText();
     let width = field.clientWidth;
     const observer = new ResizeObserver(() => {
       if (field.clientWidth === width) return;
       width = field.clientWidth;
-      fit();
+      fitToText();
     });
     observer.observe(field);
     return () => observer.disconnect();
