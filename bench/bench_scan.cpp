@@ -7,6 +7,7 @@
 
 #include "log.h"
 
+#include <malloc.h>
 #include <unistd.h>
 #include <filesystem>
 
@@ -26,14 +27,19 @@ void BM_InitVault(benchmark::State& state) {
     const auto root = vault_root(tasks);
     pellix::VaultConfig config{(root / "tasks").string(), (root / "projects").string(),
                                (root / "areas").string(), std::nullopt};
+    double heldBytes = 0;
     for (auto _ : state) {
+        const auto before = ::mallinfo2().uordblks;
         pellix::VaultManager vault;
         auto ok = vault.init(config);
         if (!ok)
             state.SkipWithError(ok.error().text().c_str());
         benchmark::DoNotOptimize(ok);
+        heldBytes = static_cast<double>(::mallinfo2().uordblks - before);
     }
     state.SetItemsProcessed(state.iterations() * tasks);
+    // What the vault keeps in memory once read (the heap in use, not what the allocator holds).
+    state.counters["held_bytes_per_task"] = heldBytes / tasks;
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_InitVault)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -173,6 +173,21 @@ async function coldStart(session, profile) {
   };
 }
 
+// At rest: the start-up work is done and so is the engines' idle-time collection (the web
+// engine shrinks a page's heaps some seconds after it last got busy, once or twice). Read every
+// second from half a minute on until the total has stayed within 1 MiB for ten readings, for
+// two minutes at most.
+async function settledPss(pid) {
+  const readings = [];
+  for (let second = 0; second < 120; second++) {
+    readings.push(treePss(pid));
+    const last = readings.slice(-10).map((reading) => reading.total);
+    if (second >= 30 && Math.max(...last) - Math.min(...last) <= 1024) break;
+    await sleep(1000);
+  }
+  return readings.at(-1);
+}
+
 // Launches once more and measures memory with the Inbox showing every task: the
 // benchmark clicks the Inbox as a user would, calls nothing in the page, and leaves the
 // debugger before measuring.
@@ -195,8 +210,7 @@ async function restingMemory(session, profile) {
       500,
     );
     await app.disconnect();
-    await sleep(5000); // at rest: start-up work done
-    return treePss(app.child.pid);
+    return await settledPss(app.child.pid);
   } finally {
     await app.stop();
   }

@@ -9,6 +9,7 @@
 #include "quit_signals.h"
 #include "shortcuts/desktop_shortcuts.h"
 #include "single_instance.h"
+#include "software_rendering.h"
 #include "windows/activation_token.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     pellix::shell::PageSchemeHandler::registerScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const bool chosePlatform = preferWaylandOnWayland();
+    const bool softwareRendering = pellix::shell::chooseSoftwareRenderingWithoutGpu();
     // Before the application exists: Qt's X11 platform takes the startup id away.
     const pellix::shell::ActivationToken launchToken =
         pellix::shell::ActivationToken::fromEnvironment();
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     // Programs started from here (the opener's) choose their own platform.
     if (chosePlatform)
         qunsetenv("QT_QPA_PLATFORM");
+    pellix::shell::leaveRenderingChoiceToChildren();
     pellix::apply_app_identity();
     QGuiApplication::setDesktopFileName(QStringLiteral("app.pellix.desktop"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -58,6 +61,9 @@ int main(int argc, char** argv) {
         if (pellix::log::parse_level(env, level))
             pellix::log::set_level(level);
     }
+    if (softwareRendering)
+        pellix::log::info("pellix::shell",
+                          "The display offers no direct rendering: drawing in software");
 
     const QStringList arguments = app.arguments().mid(1);
     pellix::shell::SingleInstance instance(nullptr);
