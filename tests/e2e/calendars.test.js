@@ -16,6 +16,7 @@ import {
   programWindows,
   setTheme,
   startOnSampleVault,
+  untilClicksArrive,
   waitForText,
 } from './frame-support.js';
 
@@ -27,14 +28,22 @@ let page;
 const pad = (n) => String(n).padStart(2, '0');
 const text = (date) => `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
 const now = new Date();
-const monday = new Date(now.getFullYear(), now.getMonth(), now.getDate() - ((now.getDay() + 6) % 7));
+const monday = new Date(
+  now.getFullYear(),
+  now.getMonth(),
+  now.getDate() - ((now.getDay() + 6) % 7),
+);
 /** The day of this week, 0 for Monday to 6 for Sunday, as YYYY-MM-DD. */
 const weekDay = (offset) =>
   text(new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + offset));
 
 const TASKS = {
   'cal-drag-me': { title: 'Drag me to Wednesday', scheduled: weekDay(0) },
-  'cal-scheduled-wins': { title: 'Scheduled wins', scheduled: weekDay(1), 'defer-until': weekDay(0) },
+  'cal-scheduled-wins': {
+    title: 'Scheduled wins',
+    scheduled: weekDay(1),
+    'defer-until': weekDay(0),
+  },
   'cal-due-only': { title: 'Only a due date', due: weekDay(3) },
   'cal-dropped': { title: 'Dropped task', status: 'dropped', scheduled: weekDay(4) },
   'cal-done': { title: 'Done task', status: 'done', scheduled: weekDay(4) },
@@ -104,7 +113,9 @@ describe('week calendar', () => {
     );
     const from = await centre(card);
     const to = await centre(
-      await page.$(`[data-testid="week-day"][data-date="${weekDay(2)}"] [data-testid="day-drop-area"]`),
+      await page.$(
+        `[data-testid="week-day"][data-date="${weekDay(2)}"] [data-testid="day-drop-area"]`,
+      ),
     );
     await page.mouse.move(from.x, from.y);
     await page.mouse.down();
@@ -119,6 +130,7 @@ describe('week calendar', () => {
     } finally {
       await page.mouse.up();
     }
+    await untilClicksArrive(page);
     await waitFor('scheduled on Wednesday in the file', () =>
       new RegExp(`^scheduled: ${weekDay(2)}$`, 'm').test(readTask('cal-drag-me')),
     );
@@ -129,7 +141,9 @@ describe('week calendar', () => {
 
   test('a card dropped on a card takes its place: on another day it moves there, on its own day it reorders', async () => {
     const cardOn = (day, title) =>
-      page.$(`[data-testid="week-day"][data-date="${day}"] [data-testid="task-card"][aria-label="${title}"]`);
+      page.$(
+        `[data-testid="week-day"][data-date="${day}"] [data-testid="task-card"][aria-label="${title}"]`,
+      );
     const dragOnto = async (day, title, targetDay, targetTitle) => {
       // Pressed on its title: the pills and chips on a narrower card keep the press.
       const from = await centre(await (await cardOn(day, title)).$('[data-testid="card-title"]'));
@@ -147,27 +161,36 @@ describe('week calendar', () => {
       } finally {
         await page.mouse.up();
       }
+      await untilClicksArrive(page);
     };
 
     await dragOnto(weekDay(1), 'Scheduled wins', weekDay(2), 'Drag me to Wednesday');
     await waitFor('scheduled on Wednesday in the file', () =>
       new RegExp(`^scheduled: ${weekDay(2)}$`, 'm').test(readTask('cal-scheduled-wins')),
     );
-    await waitFor('the card before the one it was dropped on', async () =>
-      (await cardsOn(weekDay(2))).join() === 'Scheduled wins (default),Drag me to Wednesday (default)',
+    await waitFor(
+      'the card before the one it was dropped on',
+      async () =>
+        (await cardsOn(weekDay(2))).join() ===
+        'Scheduled wins (default),Drag me to Wednesday (default)',
     );
 
     const unchanged = readTask('cal-drag-me');
     await dragOnto(weekDay(2), 'Drag me to Wednesday', weekDay(2), 'Scheduled wins');
-    await waitFor('the day reordered', async () =>
-      (await cardsOn(weekDay(2))).join() === 'Drag me to Wednesday (default),Scheduled wins (default)',
+    await waitFor(
+      'the day reordered',
+      async () =>
+        (await cardsOn(weekDay(2))).join() ===
+        'Drag me to Wednesday (default),Scheduled wins (default)',
     );
     assert.equal(readTask('cal-drag-me'), unchanged);
   });
 
   test('"+" on a day creates a task scheduled that day and edits its title', async () => {
     const before = new Set(readdirSync(taskDir()));
-    await (await page.$(`[data-testid="week-day"][data-date="${weekDay(6)}"] [data-testid="day-add"]`)).click();
+    await (
+      await page.$(`[data-testid="week-day"][data-date="${weekDay(6)}"] [data-testid="day-add"]`)
+    ).click();
     const input = await page.waitForSelector(
       `[data-testid="week-day"][data-date="${weekDay(6)}"] [data-testid="task-card"] input, [data-testid="week-day"][data-date="${weekDay(6)}"] [data-testid="task-card"] textarea`,
       { visible: true },
@@ -184,7 +207,10 @@ describe('week calendar', () => {
 
   test("a card's right click opens its task's menu, whose choice acts on that task", async () => {
     const file = join(taskDir(), 'cal-menu.md');
-    writeFileSync(file, `---\ntitle: Menu from the card\nstatus: ready\nscheduled: ${weekDay(2)}\n---\n`);
+    writeFileSync(
+      file,
+      `---\ntitle: Menu from the card\nstatus: ready\nscheduled: ${weekDay(2)}\n---\n`,
+    );
     const card = await waitFor('the new card', () =>
       page.$(`[data-testid="task-card"][aria-label="Menu from the card"]`),
     );
@@ -207,7 +233,10 @@ describe('week calendar', () => {
       (await cardsOn(text(now))).includes('Menu from the card (default)'),
     );
     rmSync(file);
-    await waitFor('the card gone', async () => !(await cardsOn(text(now))).some((c) => c.startsWith('Menu')));
+    await waitFor(
+      'the card gone',
+      async () => !(await cardsOn(text(now))).some((c) => c.startsWith('Menu')),
+    );
   });
 
   test('screenshots of the week in light and dark', async () => {
@@ -220,7 +249,7 @@ describe('week calendar', () => {
 });
 
 describe('this week board', () => {
-  test('holds the week\'s scheduled and due tasks and leaves next week out', async () => {
+  test("holds the week's scheduled and due tasks and leaves next week out", async () => {
     await click(page, 'view-mode-kanban');
     await page.waitForSelector(byTestId('board'), { visible: true });
     const titles = await page.$$eval('[data-testid="task-card"]', (all) =>
@@ -249,8 +278,11 @@ describe('month calendar', () => {
       first = new Date(now.getFullYear(), now.getMonth() + steps, 1);
     }
     for (let step = 0; step < steps; step++) await click(page, 'calendar-next');
-    await waitFor('the month with a Monday 1st', async () =>
-      (await page.$eval('[data-testid="month-day"]', (cell) => cell.dataset.date)) === text(first),
+    await waitFor(
+      'the month with a Monday 1st',
+      async () =>
+        (await page.$eval('[data-testid="month-day"]', (cell) => cell.dataset.date)) ===
+        text(first),
     );
     await click(page, 'calendar-today');
     await waitFor('back at this month', async () =>

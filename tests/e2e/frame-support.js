@@ -74,6 +74,24 @@ export async function click(page, testId) {
 }
 
 /**
+ * After a drop the drag library swallows clicks for a moment, so that releasing the card is
+ * not also a click on what lies under it. An inert click on the view's title is repeated until
+ * one reaches the page: the next click of a test then does what it says.
+ */
+export async function untilClicksArrive(page) {
+  await waitFor('clicks reaching the page again', async () => {
+    await page.evaluate(() => {
+      window.__e2eClickArrived = false;
+      document.body.addEventListener('click', () => (window.__e2eClickArrived = true), {
+        once: true,
+      });
+    });
+    await click(page, 'header-title');
+    return page.evaluate(() => window.__e2eClickArrived);
+  });
+}
+
+/**
  * Wraps the page's bridge so that every command the page sends is recorded with its
  * answer. The page's data layer calls `invoke` on this same object, so the record holds
  * exactly what the UI sent.
