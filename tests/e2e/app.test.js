@@ -129,6 +129,12 @@ describe('start-up', () => {
       const configured = await app.invoke('main', 'is_vault_configured');
       assert.deepEqual(configured, { ok: true, value: false });
       await session.screenshot('first-run-main');
+
+      // Xvfb offers no direct rendering: the windows are drawn in software, and the
+      // processor-run OpenGL driver (with its compiler) is never loaded.
+      await app.waitForLog('The display offers no direct rendering: drawing in software');
+      const mapped = readFileSync(`/proc/${app.child.pid}/maps`, 'utf8');
+      assert.doesNotMatch(mapped, /\/dri\/|libLLVM/);
     });
   });
 
