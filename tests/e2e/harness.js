@@ -92,12 +92,6 @@ function freePort() {
   });
 }
 
-function freeDisplay() {
-  for (let n = 90; n < 200; n++)
-    if (!existsSync(`/tmp/.X11-unix/X${n}`) && !existsSync(`/tmp/.X${n}-lock`)) return `:${n}`;
-  throw new Error('no free X display number');
-}
-
 /** One desktop session shared by a test file: display, window manager and session bus. */
 export class Session {
   processes = [];
@@ -113,9 +107,25 @@ export class Session {
     this.root = mkdtempSync(join(tmpdir(), 'pellix-e2e-'));
     let display = process.env.DISPLAY;
     if (!display) {
-      display = freeDisplay();
-      this.#spawn('Xvfb', [display, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp']);
-      await waitFor('Xvfb', () => existsSync(`/tmp/.X11-unix/X${display.slice(1)}`));
+      // Xvfb takes the first free display number and prints it once it accepts clients: test
+      // files started side by side cannot pick the same one.
+      const xvfb = this.#spawn('Xvfb', [
+        '-displayfd',
+        '1',
+        '-screen',
+        '0',
+        '1920x1080x24',
+        '-nolisten',
+        'tcp',
+      ]);
+      display = await new Promise((resolveDisplay, reject) => {
+        let printed = '';
+        xvfb.stdout.on('data', (data) => {
+          printed += data;
+          if (printed.includes('\n')) resolveDisplay(`:${printed.trim()}`);
+        });
+        xvfb.once('exit', () => reject(new Error('Xvfb ended')));
+      });
     }
     this.env.DISPLAY = display;
     const bus = this.#spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1']);
@@ -130,8 +140,7 @@ export class Session {
     // window manager can.
     await waitFor(
       'the window manager',
-      async () =>
-        /window id/.test(await this.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK')),
+      async () => /window id/.test(await this.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK')),
       10000,
       20,
     ).catch(() => console.warn('e2e: openbox did not take the screen within 10 s'));
