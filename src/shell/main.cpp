@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     // Programs started from here (the opener's) choose their own platform.
     if (chosePlatform)
         qunsetenv("QT_QPA_PLATFORM");
-    pellix::shell::leaveRenderingChoiceToChildren();
+    if (softwareRendering)
+        pellix::shell::leaveRenderingChoiceToChildren();
     pellix::apply_app_identity();
     QGuiApplication::setDesktopFileName(QStringLiteral("app.pellix.desktop"));
     QApplication::setQuitOnLastWindowClosed(false);

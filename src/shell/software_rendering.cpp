@@ -14,9 +14,7 @@
 namespace pellix::shell {
 namespace {
 
-// Set here, and taken back once Qt has read it.
 constexpr char kGlIntegration[] = "QT_XCB_GL_INTEGRATION";
-bool setIntegration = false;
 
 bool userChoseRendering() {
     for (const char* name : {kGlIntegration, "QT_QUICK_BACKEND", "QSG_RHI_BACKEND", "QT_OPENGL"})
@@ -58,14 +56,12 @@ bool chooseSoftwareRenderingWithoutGpu() {
         return false;
     // No GL integration at all: Qt does not load Mesa, the web engine composites in software.
     qputenv(kGlIntegration, "none");
-    setIntegration = true;
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     return true;
 }
 
 void leaveRenderingChoiceToChildren() {
-    if (setIntegration)
-        qunsetenv(kGlIntegration);
+    qunsetenv(kGlIntegration);
 }
 
 }  // namespace pellix::shell
