@@ -137,6 +137,25 @@ describe('undo and redo', () => {
     expect(useHistoryStore.getState().done).toHaveLength(1);
   });
 
+  it('takes a redo pressed while the undo is still on its way, after it', async () => {
+    let finishUndo = () => {};
+    core.undoStep.mockImplementation(
+      () => new Promise((resolve) => (finishUndo = () => resolve({ step: 's1', files: [] }))),
+    );
+    core.redoStep.mockResolvedValue({ step: 's1', files: [] });
+    useHistoryStore.getState().began({ id: 's1', label: label('Pay rent') });
+    const undone = undoStep(client);
+    const redone = redoStep(client);
+    await nextTurn();
+    expect(core.redoStep).not.toHaveBeenCalled();
+    finishUndo();
+    expect(await undone).toBe(true);
+    expect(await redone).toBe(true);
+    expect(core.redoStep).toHaveBeenCalledWith('s1');
+    expect(undoWords()).toBe('Complete “Pay rent”');
+    expect(redoWords()).toBeNull();
+  });
+
   it('undoes an order change alone without the core', async () => {
     useDisplayOrderStore.getState().setInboxOrder(['a', 'b']);
     await nextTurn();

@@ -59,48 +59,55 @@ function scheduleEndOfTurn(): void {
   setTimeout(endOfTurn, 0);
 }
 
-let busy = false;
+// Undo and Redo run one after another, each choosing its step once the one before has
+// finished: Ctrl+Z then Ctrl+Shift+Z pressed quickly (or a held Ctrl+Z) is never dropped,
+// and never takes a step whose replay is still under way.
+let queue: Promise<unknown> = Promise.resolve();
+
+function inTurn(work: () => Promise<boolean>): Promise<boolean> {
+  const run = queue.then(work, work);
+  queue = run.catch(() => undefined);
+  return run;
+}
 
 async function replay(
   client: QueryClient,
   direction: 'undo' | 'redo',
   step: HistoryStep,
 ): Promise<boolean> {
-  if (busy) return false;
-  busy = true;
-  try {
-    if (step.wrote) {
-      const result = await sendStepReplay(client, direction, step.id);
-      if (result.status === 'error') {
-        toast.error(translate(`history.${direction}Refused`), {
-          description: replayErrorText(result.error),
-        });
-        return false;
-      }
+  if (step.wrote) {
+    const result = await sendStepReplay(client, direction, step.id);
+    if (result.status === 'error') {
+      toast.error(translate(`history.${direction}Refused`), {
+        description: replayErrorText(result.error),
+      });
+      return false;
     }
-    if (step.orders) {
-      const orders = direction === 'undo' ? step.orders.before : step.orders.after;
-      withoutOrderSteps(() => useDisplayOrderStore.setState(orders));
-    }
-    const history = useHistoryStore.getState();
-    if (direction === 'undo') history.markUndone(step.id);
-    else history.markRedone(step.id);
-    return true;
-  } finally {
-    busy = false;
   }
+  if (step.orders) {
+    const orders = direction === 'undo' ? step.orders.before : step.orders.after;
+    withoutOrderSteps(() => useDisplayOrderStore.setState(orders));
+  }
+  const history = useHistoryStore.getState();
+  if (direction === 'undo') history.markUndone(step.id);
+  else history.markRedone(step.id);
+  return true;
 }
 
 /** Undoes the given step (a toast's Undo), else the latest one. */
 export function undoStep(client: QueryClient, id?: string): Promise<boolean> {
-  const history = useHistoryStore.getState();
-  const step = id ? history.done.find((candidate) => candidate.id === id) : latestDone(history);
-  return step ? replay(client, 'undo', step) : Promise.resolve(false);
+  return inTurn(async () => {
+    const history = useHistoryStore.getState();
+    const step = id ? history.done.find((candidate) => candidate.id === id) : latestDone(history);
+    return step ? replay(client, 'undo', step) : false;
+  });
 }
 
 export function redoStep(client: QueryClient): Promise<boolean> {
-  const step = latestUndone(useHistoryStore.getState());
-  return step ? replay(client, 'redo', step) : Promise.resolve(false);
+  return inTurn(async () => {
+    const step = latestUndone(useHistoryStore.getState());
+    return step ? replay(client, 'redo', step) : false;
+  });
 }
 
 /**
