@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app_identity.h"
 #include "log.h"
+#include "memory_settle.h"
 #include "operations/platform_operations.h"
 #include "pages/app_page.h"
 #include "pages/bridge.h"
@@ -93,6 +94,10 @@ constexpr int kCardStartHeight = 160;
 // How long the quick entry page waits for the main page's first view at most.
 constexpr int kQuickPaneLoadFallbackMs = 3000;
 
+// Quiet after large work before the program gives memory back: long enough that both pages'
+// start-up reads of the kept list are over.
+constexpr std::chrono::seconds kQuietBeforeSettling{10};
+
 }  // namespace
 
 QStringList deepLinks(const QStringList& arguments) {
@@ -121,6 +126,7 @@ DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments, Activati
       origin_(platform_.is_dev_build()),
       windowState_(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) {
     register_app_commands(router_, *context_);
+    settle_ = new MemorySettle([this] { router_.forget_kept_texts(); }, kQuietBeforeSettling, this);
 
     // A named profile keeps each page's local storage between runs. Pages are local files,
     // so the HTTP cache stays in memory.
@@ -131,6 +137,7 @@ DesktopApp::DesktopApp(SingleInstance& instance, QStringList arguments, Activati
         if (!pages.exists(QStringLiteral("index.html")))
             log::error(kTarget, "No packaged pages in {}", pages.absolutePath().toStdString());
         answers_ = new BulkAnswers(this);
+        connect(answers_, &BulkAnswers::kept, settle_, &MemorySettle::settleSoon);
         auto* images = new RemoteImages(isTestBuild(), this);
         profile_->installUrlSchemeHandler(kPageScheme,
                                           new PageSchemeHandler(pages, answers_, images, this));
@@ -414,6 +421,7 @@ std::expected<void, std::string> DesktopApp::start() {
         });
     if (!started)
         return started;
+    startupScan_.whenScanned([this] { settle_->settleSoon(); });
     main_ = createWindow({.label = QStringLiteral("main"),
                           .title = QString::fromUtf8(kProductName),
                           .size = QSize(1000, 700),

@@ -22,6 +22,7 @@ namespace pellix::shell {
 class AppPage;
 class Bridge;
 class BulkAnswers;
+class MemorySettle;
 class DesktopShortcuts;
 class PlatformOperations;
 class ReminderNotifier;
@@ -80,6 +81,7 @@ class DesktopApp : public QObject {
     QWebEngineProfile* profile_ = nullptr;
     // Only where the pages come from the page scheme, which serves the answers.
     BulkAnswers* answers_ = nullptr;
+    MemorySettle* settle_ = nullptr;
     PlatformOperations* operations_ = nullptr;
     Updater* updater_ = nullptr;
     ReminderNotifier* reminders_ = nullptr;

@@ -5,6 +5,7 @@
 #include "desktop_app.h"
 #include "info_options.h"
 #include "log.h"
+#include "memory_settle.h"
 #include "pages/page_scheme_handler.h"
 #include "quit_signals.h"
 #include "shortcuts/desktop_shortcuts.h"
@@ -37,6 +38,7 @@ bool preferWaylandOnWayland() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pellix::shell::mapLargeBlocksApart();
     if (const auto answered = pellix::shell::answer_info_options(argc, argv))
         return *answered;
     // The page scheme must be known before the web engine starts.

@@ -124,6 +124,11 @@ TEST_F(WriterThroughRouter, ListTasksTextIsTheListAnswerAtEveryRevision) {
     same_as_answer("two tasks");
     const auto kept = CommandRouter::run_text(list, json::object());
     EXPECT_EQ(*kept, *CommandRouter::run_text(list, json::object())) << "written again unchanged";
+    // A text let go at rest is written again, the same; a caller's copy stays whole.
+    router_.forget_kept_texts();
+    const auto rewritten = CommandRouter::run_text(list, json::object());
+    EXPECT_NE(*kept, *rewritten) << "a new text";
+    EXPECT_EQ(**kept, **rewritten);
 
     ok("update_task", {{"update", {{"id", id}, {"title", "Tea"}}}});
     same_as_answer("after a write");

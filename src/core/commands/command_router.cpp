@@ -134,6 +134,12 @@ CommandResult CommandRouter::dispatch(std::string_view name, const nlohmann::jso
     return run(**spec, args);
 }
 
+void CommandRouter::forget_kept_texts() const {
+    for (const auto& [name, spec] : commands_)
+        if (spec.forget_kept_text)
+            spec.forget_kept_text();
+}
+
 std::vector<std::string> CommandRouter::names() const {
     std::vector<std::string> out;
     out.reserve(commands_.size());

@@ -51,6 +51,9 @@ struct CommandSpec {
     CommandHandler handler;
     // Optional; safe to call from any thread when set.
     CommandTextHandler text_handler = nullptr;
+    // Optional, for a text handler that keeps its text: lets the kept text go, so that the
+    // next call writes it again. Safe to call from any thread.
+    std::function<void()> forget_kept_text = nullptr;
 };
 
 // The table of named commands the pages may call. Filled at start-up, then only read,
@@ -82,6 +85,9 @@ class CommandRouter {
     // The same, answering with the result's JSON text: from the command's text handler
     // when it has one, else the handler's result written out.
     static TextResult run_text(const CommandSpec& spec, const nlohmann::json& args);
+
+    // Lets every kept answer text go (a program at rest need not hold a list no page reads).
+    void forget_kept_texts() const;
 
     // The names of every command, sorted.
     std::vector<std::string> names() const;

@@ -61,4 +61,9 @@ TextResult TaskListText::current() {
     return text_;
 }
 
+void TaskListText::forget() {
+    std::lock_guard guard(lock_);
+    text_.reset();
+}
+
 }  // namespace pellix

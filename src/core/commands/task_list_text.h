@@ -23,6 +23,10 @@ class TaskListText {
     // it was written. Callers on other threads wait for a text being written.
     TextResult current();
 
+    // Lets the kept text go; the next call writes it again. A text a caller still holds
+    // stays with that caller.
+    void forget();
+
   private:
     const VaultManager& vault_;
     std::mutex lock_;

@@ -88,7 +88,8 @@ void register_vault_read_commands(CommandRouter& router, VaultManager& vault) {
                 {},
                 RunsOn::UiThread,
                 [&vault](const nlohmann::json&) { return vault_answer(vault.list_tasks()); },
-                [task_list](const nlohmann::json&) { return task_list->current(); }});
+                [task_list](const nlohmann::json&) { return task_list->current(); },
+                [task_list] { task_list->forget(); }});
     router.add({"list_projects", {}, RunsOn::UiThread, [&vault](const nlohmann::json&) {
                     return vault_answer(vault.list_projects());
                 }});

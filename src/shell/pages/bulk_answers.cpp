@@ -31,6 +31,7 @@ QString BulkAnswers::put(QByteArray text) {
         std::lock_guard guard(lock_);
         answers_.remove(token);
     });
+    emit kept();
     return kPrefix.mid(1) + token;
 }
 

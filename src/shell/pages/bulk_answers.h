@@ -35,6 +35,10 @@ class BulkAnswers : public QObject {
     // Whether a request path is one of ours, read or not.
     static bool isAnswerPath(const QString& path);
 
+  signals:
+    // An answer was kept: large work was just done for a page.
+    void kept();
+
   private:
     mutable std::mutex lock_;
     QHash<QString, QByteArray> answers_;
