@@ -4,7 +4,7 @@ import { deleteTask, duplicateTask, scheduleTaskToday } from '../data/task-actio
 import { queryKeys } from '../data/query-keys';
 import { opener, type AppPreferences, type Area, type Project, type Task } from '../platform';
 import { closeDeletedTask, focusField, focusTaskRow, openTask } from '../state/actions';
-import { redoStep, redoWords, undoStep, undoWords } from '../state/undo-actions';
+import { historyBusy, redoStep, redoWords, undoStep, undoWords } from '../state/undo-actions';
 import { useConfirmStore } from '../state/confirm-store';
 import { createContainer, deleteContainer } from '../state/container-actions';
 import { useNavigationStore } from '../state/navigation-store';
@@ -93,6 +93,7 @@ export function createCommandContext(client: QueryClient): CommandContext {
     redo: async () => void (await redoStep(client)),
     undoLabel: () => undoWords(),
     redoLabel: () => redoWords(),
+    historyBusy: () => historyBusy(),
     isPermanentDeleteEnabled: () => preferences()?.permanentDeleteTasks === true,
     getContextMenuTarget: () => contextMenuTarget,
     setContextMenuTarget: (target) => {

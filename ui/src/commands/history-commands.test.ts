@@ -55,6 +55,12 @@ describe('undo and redo keys', () => {
     expect(commandForKey(key('z', { ctrlKey: true }), testContext())).toBeNull();
     expect(commandForKey(key('y', { ctrlKey: true }), testContext())).toBeNull();
   });
+
+  it('takes Redo while an Undo is still on its way, before the history shows its step', () => {
+    setPlatform('linux');
+    const undoing = testContext({ undoLabel: 'Complete “A”', historyBusy: true });
+    expect(commandForKey(key('Z', { ctrlKey: true, shiftKey: true }), undoing)).toBe('redo');
+  });
 });
 
 describe('the Edit menu’s Undo and Redo', () => {

@@ -7,8 +7,10 @@ import type { Command, CommandContext } from './types';
 // Undo and Redo of app steps. Their keys are the text fields' own while one has the focus
 // (the keyboard handler leaves typed keys to the field), so a field keeps its own undo.
 
-const canUndo = (context: CommandContext) => context.undoLabel() !== null;
-const canRedo = (context: CommandContext) => context.redoLabel() !== null;
+// While a step is being undone or redone the other direction's step is not in the history
+// yet: the keys stay live then, and the step is chosen when the one before has finished.
+const canUndo = (context: CommandContext) => context.undoLabel() !== null || context.historyBusy();
+const canRedo = (context: CommandContext) => context.redoLabel() !== null || context.historyBusy();
 
 /** The words of a step as the palette and the menu show them; the label follows the history. */
 function historyCommand(

@@ -16,6 +16,7 @@ export function testContext(
     confirmed?: boolean;
     undoLabel?: string;
     redoLabel?: string;
+    historyBusy?: boolean;
   } = {},
 ): CommandContext {
   let target: ContextMenuTarget | null = null;
@@ -61,6 +62,7 @@ export function testContext(
     redo: vi.fn(() => Promise.resolve()),
     undoLabel: () => state.undoLabel ?? null,
     redoLabel: () => state.redoLabel ?? null,
+    historyBusy: () => state.historyBusy ?? false,
     isPermanentDeleteEnabled: () => state.permanent ?? false,
     getContextMenuTarget: () => target,
     setContextMenuTarget: (next) => {

@@ -61,6 +61,8 @@ export interface CommandContext {
   /** The history's words for the step Undo and Redo would take; null when there is none. */
   undoLabel(): string | null;
   redoLabel(): string | null;
+  /** An Undo or Redo is still on its way; the one pressed next waits for it. */
+  historyBusy(): boolean;
   isPermanentDeleteEnabled(): boolean;
   getContextMenuTarget(): ContextMenuTarget | null;
   setContextMenuTarget(target: ContextMenuTarget | null): void;

@@ -63,11 +63,24 @@ function scheduleEndOfTurn(): void {
 // finished: Ctrl+Z then Ctrl+Shift+Z pressed quickly (or a held Ctrl+Z) is never dropped,
 // and never takes a step whose replay is still under way.
 let queue: Promise<unknown> = Promise.resolve();
+let queued = 0;
 
 function inTurn(work: () => Promise<boolean>): Promise<boolean> {
-  const run = queue.then(work, work);
+  queued += 1;
+  const run = queue.then(work, work).finally(() => {
+    queued -= 1;
+  });
   queue = run.catch(() => undefined);
   return run;
+}
+
+/**
+ * Whether an Undo or Redo is still on its way. The keys then stay live although the history
+ * does not show the step yet: Redo pressed while its Undo runs is taken, and does nothing if
+ * that Undo is refused.
+ */
+export function historyBusy(): boolean {
+  return queued > 0;
 }
 
 async function replay(
