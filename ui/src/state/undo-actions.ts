@@ -67,7 +67,8 @@ let queued = 0;
 
 function inTurn(work: () => Promise<boolean>): Promise<boolean> {
   queued += 1;
-  const run = queue.then(work, work).finally(() => {
+  // The queue itself never rejects: a failed replay is caught before the next one chains on.
+  const run = queue.then(work).finally(() => {
     queued -= 1;
   });
   queue = run.catch(() => undefined);
